@@ -1,0 +1,34 @@
+#pragma once
+// The one schema source (schema.sql, a resource) for the four database files.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+inline const QString kMainFile = QStringLiteral("cl.mdb");
+inline const QString kWarehouseFile = QStringLiteral("CangKu.mdb");
+inline const QString kUserFile = QStringLiteral("user.mdb");
+inline const QString kTemplateFile = QStringLiteral("bak.mdb");
+
+// The statements of one file's section ("cl.mdb", "CangKu.mdb", "user.mdb"); with `onlyTables`
+// non-empty, only the statements on those tables.
+QString schemaScript(const QString &file, const QStringList &onlyTables = {});
+
+// Creates the tables of a section in an open database (statements are idempotent).
+bool applySchema(QSqlDatabase db, const QString &file, QString *error, const QStringList &onlyTables = {});
+
+// Creates a new database file at `path` with the tables of `file`'s section.
+bool createDatabaseFile(const QString &path, const QString &file, QString *error,
+                        const QStringList &onlyTables = {});
+
+// The 25 user-data tables of cl.mdb that a backup holds, in backup order (index 1..25).
+const QStringList &backupTables();
+// Name by index 1..25; empty for any other index.
+QString BackupTableName(int index);
+
+// First start: when the data folder does not exist, create it with empty databases, the template
+// and the account "Admin" / "admin" with every right. Returns false with *error on failure.
+bool ensureDataFolder(QString *error, bool *created = nullptr);
+
+} // namespace app
