@@ -1,0 +1,242 @@
+// The workbook reader as a stream: it keeps only the area the caller reads, refuses formula cells
+// that carry no result, names files of other kinds, and reads any crafted workbook within its
+// bounds or refuses it as too large.
+#include "platform/workbook.h"
+#include "zipparts.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace platform;
+using namespace zipparts;
+
+Q_DECLARE_METATYPE(platform::SheetArea)
+
+namespace {
+
+// The process's peak resident size so far, in kilobytes.
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Rows 1 to 4 with a gap after them; shared string 1 is empty, so column A of row 3 is empty
+// though a cell stands there.
+const QByteArray areaRows =
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>1</v></c>"
+    "<c r=\"E1\" t=\"inlineStr\"><is><t>远处</t></is></c></row>"
+    "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>乙</t></is></c>"
+    "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>" // a formula whose result is an empty text
+    "<c r=\"C2\"><f>1+1</f><v></v></c></row>"       // a formula without a result, as openpyxl writes it
+    "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\"><v>3</v></c></row>"
+    "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>丁</t></is></c><c r=\"B4\"><f>B1</f></c></row>"
+    "<row r=\"6\"><c r=\"A6\"><v>6</v></c></row>";
+const QByteArray areaStrings = "<si><t>甲</t></si><si><t></t></si>";
+
+} // namespace
+
+class TstWorkbookReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void keepsOnlyTheAreaRead_data();
+    void keepsOnlyTheAreaRead();
+    void otherFilesAreNamed_data();
+    void otherFilesAreNamed();
+    void craftedWorkbooksStayBounded_data();
+    void craftedWorkbooksStayBounded();
+
+private:
+    QString zip(const QString &name, const Parts &parts, const QList<RepeatedPart> &repeated = {});
+    QTemporaryDir m_dir;
+    long m_startPeak = 0;
+};
+
+void TstWorkbookReader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_startPeak = peakKilobytes();
+}
+
+QString TstWorkbookReader::zip(const QString &name, const Parts &parts, const QList<RepeatedPart> &repeated)
+{
+    const QString path = m_dir.filePath(name);
+    if (!writeZip(path, parts, repeated))
+        qFatal("cannot prepare %s", qPrintable(path));
+    return path;
+}
+
+void TstWorkbookReader::keepsOnlyTheAreaRead_data()
+{
+    QTest::addColumn<SheetArea>("area");
+    QTest::addColumn<QStringList>("rows");   // cells joined by "|"
+    QTest::addColumn<QString>("refusedCell"); // the formula cell named by the refusal
+    QTest::newRow("two columns to the first empty A") << SheetArea{2, true} << QStringList{u"甲|1"_s, u"乙|"_s}
+                                                      << QString();
+    QTest::newRow("the cell without a result is kept") << SheetArea{3, true} << QStringList() << u"C2 单元格（第2行C列）"_s;
+    QTest::newRow("column A down to the gap") << SheetArea{1, false}
+                                              << QStringList{u"甲"_s, u"乙"_s, QString(), u"丁"_s, QString(), u"6"_s}
+                                              << QString();
+    QTest::newRow("a formula without any value") << SheetArea{2, false} << QStringList() << u"B4 单元格（第4行B列）"_s;
+    QTest::newRow("the whole sheet") << SheetArea{} << QStringList() << u"C2 单元格"_s;
+}
+
+void TstWorkbookReader::keepsOnlyTheAreaRead()
+{
+    QFETCH(SheetArea, area);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, refusedCell);
+    const QString path = zip(u"area.xlsx"_s, workbookParts(areaRows, areaStrings));
+    QString err;
+    const std::optional<CellGrid> grid = readFirstSheet(path, &err, area);
+    if (!refusedCell.isEmpty()) {
+        QVERIFY(!grid);
+        QVERIFY2(err.startsWith(u"无法读取工作簿 "_s) && err.contains(refusedCell)
+                     && err.contains(u"请先用电子表格程序打开并保存此工作簿"_s),
+                 qPrintable(err));
+        return;
+    }
+    QVERIFY2(grid, qPrintable(err));
+    QCOMPARE(grid->sheetName(), u"表一"_s);
+    QStringList read;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        read << grid->row(r).join(u'|');
+    QCOMPARE(read, rows);
+    QVERIFY(grid->columnCount() <= area.columns);
+}
+
+void TstWorkbookReader::otherFilesAreNamed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const QString spreadsheet = u"只能读取 .xlsx 工作簿：%1 是%2，请用电子表格程序另存为 .xlsx 后再读取"_s;
+    const QString document = u"无法读取工作簿 %1：这是%2，不是工作簿，请选择 .xlsx 工作簿"_s;
+    const auto odf = [&](const QString &name, const QByteArray &type) {
+        return zip(name, {{u"mimetype"_s, type}, {u"content.xml"_s, "<office:document-content/>"},
+                          {u"META-INF/manifest.xml"_s, "<manifest:manifest/>"}});
+    };
+    const auto office = [&](const QString &name, const QByteArray &type) {
+        Parts parts = workbookParts(type);
+        parts.append({u"xl/workbook.bin"_s, QByteArray(64, '\0')});
+        return zip(name, parts);
+    };
+    const QString ods = odf(u"表.ods"_s, "application/vnd.oasis.opendocument.spreadsheet");
+    const QString odsRenamed = odf(u"改名.xlsx"_s, "application/vnd.oasis.opendocument.spreadsheet");
+    const QString odt = odf(u"文.odt"_s, "application/vnd.oasis.opendocument.text");
+    const QString xlsb = office(u"二进制.xlsb"_s, "application/vnd.ms-excel.sheet.binary.macroEnabled.main");
+    const QString docx = office(u"文.docx"_s,
+                                "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    const QString other = zip(u"包.zip"_s, {{u"readme.txt"_s, "not a workbook"}});
+    // A package with content types but no relationships is a workbook that lost a part.
+    Parts lost = workbookParts(QByteArray(), QByteArray());
+    lost.removeAt(1);
+    const QString damaged = zip(u"缺部分.xlsx"_s, lost);
+
+    QTest::newRow("OpenDocument spreadsheet") << ods << spreadsheet.arg(ods, u"OpenDocument 电子表格（.ods）"_s);
+    QTest::newRow("OpenDocument spreadsheet under another name")
+        << odsRenamed << spreadsheet.arg(odsRenamed, u"OpenDocument 电子表格（.ods）"_s);
+    QTest::newRow("OpenDocument text") << odt << document.arg(odt, u"OpenDocument 文档"_s);
+    QTest::newRow("binary workbook") << xlsb << spreadsheet.arg(xlsb, u"二进制工作簿（.xlsb）"_s);
+    QTest::newRow("word document") << docx << document.arg(docx, u"Word 文档（.docx）"_s);
+    QTest::newRow("other zip") << other << document.arg(other, u"zip 压缩文件"_s);
+    QTest::newRow("damaged workbook") << damaged << u"无法读取工作簿 %1：文件已损坏（缺少 _rels/.rels）"_s.arg(damaged);
+}
+
+void TstWorkbookReader::otherFilesAreNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QString err;
+    QVERIFY(!readFirstSheet(path, &err));
+    QCOMPARE(err, expected);
+}
+
+void TstWorkbookReader::craftedWorkbooksStayBounded_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<SheetArea>("area");
+    QTest::addColumn<QString>("refusal"); // empty: read
+    const QString tooLarge = u"工作簿过大"_s;
+    const SheetArea formulaArea{4, true};
+    const auto sheet = [&](const QString &name, const QByteArray &head, const QByteArray &unit, qint64 repeat,
+                           const QByteArray &tail, const QByteArray &strings = QByteArray()) {
+        Parts parts = workbookParts();
+        parts.append({u"xl/sharedStrings.xml"_s, stringsHead + strings + stringsTail});
+        return zip(name, parts, {{u"xl/worksheets/sheet1.xml"_s, sheetHead + head, unit, repeat, tail + sheetTail}});
+    };
+    const QByteArray fourCells = "<row>" + QByteArray("<c><v>1</v></c>").repeated(4) + "</row>";
+    const QByteArray formulaRows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>门窗名称：甲</t></is></c></row>"
+                                   "<row r=\"2\"><c t=\"inlineStr\"><is><t>型材名称</t></is></c></row>"
+                                   "<row r=\"3\"><c t=\"inlineStr\"><is><t>框料</t></is></c><c><v>2</v></c></row>";
+
+    // Each file is a few megabytes or less; unpacked, it holds millions of cells.
+    const QString manyCells = sheet(u"cells.xlsx"_s, {}, fourCells, 1000000, {});
+    QTest::newRow("many cells kept") << manyCells << SheetArea{} << tooLarge;
+    QTest::newRow("many cells, the formula area") << manyCells << formulaArea << tooLarge;
+    const QString belowGap = sheet(u"below.xlsx"_s, formulaRows + "<row r=\"5\">", "<c r=\"XFD5\"/>", 6000000, "</row>");
+    QTest::newRow("formula rows above a huge sheet") << belowGap << formulaArea << QString();
+    QTest::newRow("the whole of that sheet") << belowGap << SheetArea{} << tooLarge;
+    {
+        Parts parts = workbookParts();
+        const qint64 count = 5000000;
+        parts.append({u"xl/worksheets/sheet1.xml"_s,
+                      sheetHead + "<row><c t=\"s\"><v>" + QByteArray::number(count - 1) + "</v></c></row>" + sheetTail});
+        QTest::newRow("the last of many shared strings")
+            << zip(u"strings.xlsx"_s, parts, {{u"xl/sharedStrings.xml"_s, stringsHead, "<si><t>串</t></si>", count, stringsTail}})
+            << formulaArea << tooLarge;
+    }
+    QTest::newRow("cells far beyond the area") << sheet(u"far.xlsx"_s, {}, "<c r=\"XFD1\"/>", 6000000, {})
+                                               << SheetArea{} << tooLarge;
+    QTest::newRow("one long text") << sheet(u"long.xlsx"_s, "<row><c t=\"inlineStr\"><is><t>", "长", 30000000, "</t></is></c></row>")
+                                   << formulaArea << tooLarge;
+    {
+        QByteArray attributes;
+        for (int i = 0; i < 400000; ++i)
+            attributes += "a" + QByteArray::number(i) + "=\"\" ";
+        QTest::newRow("one tag with many distinct attributes")
+            << sheet(u"distinct.xlsx"_s, "<row><c " + attributes + "><v>1</v></c></row>", {}, 0, {}) << formulaArea
+            << tooLarge;
+    }
+    QTest::newRow("deep nesting") << sheet(u"deep.xlsx"_s, "<row>", "<x>", 1000000, {}) << formulaArea
+                                  << u"嵌套超过"_s;
+    {
+        Parts parts = workbookParts(formulaRows, {});
+        parts[2].second.replace("<workbook ", "<!DOCTYPE workbook [<!ENTITY a \"aaaaaaaaaa\">"
+                                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><workbook ");
+        QTest::newRow("a document type with entities") << zip(u"dtd.xlsx"_s, parts) << formulaArea << u"文档类型定义"_s;
+    }
+    {
+        Parts parts = workbookParts(formulaRows, {});
+        for (int i = 0; i < 10001; ++i)
+            parts.append({u"media/%1"_s.arg(i), QByteArray()});
+        QTest::newRow("many parts") << zip(u"parts.xlsx"_s, parts) << formulaArea << tooLarge;
+    }
+}
+
+void TstWorkbookReader::craftedWorkbooksStayBounded()
+{
+    QFETCH(QString, path);
+    QFETCH(SheetArea, area);
+    QFETCH(QString, refusal);
+    QString err;
+    const std::optional<CellGrid> grid = readFirstSheet(path, &err, area);
+    if (refusal.isEmpty()) {
+        QVERIFY2(grid, qPrintable(err));
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->text(2, 1), u"2"_s);
+    } else {
+        QVERIFY(!grid);
+        QVERIFY2(err.startsWith(u"无法读取工作簿 "_s) && err.contains(refusal), qPrintable(err));
+    }
+    // Every file so far, however it ended, stayed within the bound.
+    const long grown = peakKilobytes() - m_startPeak;
+    QVERIFY2(grown < 200 * 1024, qPrintable(u"peak grew by %1 KB"_s.arg(grown)));
+}
+
+QTEST_GUILESS_MAIN(TstWorkbookReader)
+#include "tst_workbookreader.moc"
