@@ -20,36 +20,39 @@ public:
     explicit DrawingStore(QSqlDatabase db);
 
     QSqlDatabase db() const { return m_db; }
+    // The reason of the last failure, readable by the user.
+    QString lastError() const { return m_error; }
 
-    bool load(qint64 number, LibraryRows *rows, QString *error = nullptr) const;
+    bool load(qint64 number, LibraryRows *rows) const;
     // Replaces the entity rows of `number` by the lists, in one transaction.
-    bool save(qint64 number, const DrawingLists &lists, QString *error = nullptr);
+    bool save(qint64 number, const DrawingLists &lists);
     // A new library drawing: its 图 row and its entities, in one transaction.
-    bool saveNew(qint64 number, const QString &name, const DrawingLists &lists, QString *error = nullptr);
+    bool saveNew(qint64 number, const QString &name, const DrawingLists &lists);
     // The 图 row and every entity row of a drawing, in one transaction.
-    bool remove(qint64 number, QString *error = nullptr);
+    bool remove(qint64 number);
     // Every library drawing, in table order.
-    bool list(QList<LibraryEntry> *entries, QString *error = nullptr) const;
-    std::optional<bool> exists(qint64 number, QString *error = nullptr) const;
-    std::optional<qint64> nextNumber(QString *error = nullptr) const;
+    bool list(QList<LibraryEntry> *entries) const;
+    std::optional<bool> exists(qint64 number) const;
+    std::optional<qint64> nextNumber() const;
 
     // --- Import of an older main database; the callers hold the transaction.
-    // Reads tables whole from `source`; a table missing there is marked absent.
-    static bool readTables(QSqlDatabase source, const QStringList &tables, QList<TableCopy> *copies,
-                           QString *error = nullptr);
+    // Reads tables whole from this store's database (an older one opened for the import); a table
+    // missing there is marked absent.
+    bool readTables(const QStringList &tables, QList<TableCopy> *copies) const;
     // Replaces each present table's rows, field by field by position.
-    bool replaceTables(const QList<TableCopy> &copies, QString *error = nullptr);
+    bool replaceTables(const QList<TableCopy> &copies);
     // Empties the index table and all six entity tables.
-    bool emptyLibrary(QString *error = nullptr);
-    bool typeRows(QList<TypeDrawingRow> *rows, QString *error = nullptr) const;
-    bool setTypeDrawingNumber(qint64 rowid, qint64 number, QString *error = nullptr);
-    bool insertIndex(qint64 number, const QString &name, QString *error = nullptr);
+    bool emptyLibrary();
+    bool typeRows(QList<TypeDrawingRow> *rows) const;
+    bool setTypeDrawingNumber(qint64 rowid, qint64 number);
+    bool insertIndex(qint64 number, const QString &name);
 
 private:
-    bool writeEntities(qint64 number, const DrawingLists &lists, QString *error = nullptr);
-    bool deleteEntities(qint64 number, QString *error = nullptr);
+    bool writeEntities(qint64 number, const DrawingLists &lists);
+    bool deleteEntities(qint64 number);
 
     QSqlDatabase m_db;
+    mutable QString m_error; // the readers report too
 };
 
 } // namespace drawing
