@@ -248,8 +248,10 @@ StoreResult BackupStore::restoreFrom(const QString &sourcePath)
         m_error = u"主数据库未打开"_s;
         return StoreResult::CopyFailed;
     }
-    if (platform::sameFile(sourcePath, main.databaseName())) {
-        m_error = u"不能从当前数据库本身恢复"_s;
+    // The empty template bak.mdb holds the 25 tables too: restored, it would empty them all. The
+    // program's own files are no backup, whatever name or link leads to them.
+    if (isProgramDatabase(sourcePath)) {
+        m_error = u"这是程序自己的数据库文件，不是备份文件，不能用来还原。请选择备份文件（*.MBK）。"_s;
         return StoreResult::CannotOpen;
     }
 

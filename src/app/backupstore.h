@@ -33,8 +33,9 @@ public:
     // an existing file) only when all 25 tables were copied; otherwise nothing is left behind.
     StoreResult backupTo(const QString &targetPath);
 
-    // Checks that the file holds the 25 tables with no more columns than the main database's, then
-    // empties and refills them in one transaction on MainConn. On failure the database is unchanged.
+    // Refuses the program's own database files (CannotOpen), checks that the file holds the 25
+    // tables with no more columns than the main database's, then empties and refills them in one
+    // transaction on MainConn. On failure the database is unchanged.
     StoreResult restoreFrom(const QString &sourcePath);
 
 private:
