@@ -295,9 +295,12 @@ bool writeXlsx(const Workbook &book, const QString &path, QString *error)
     }
 
     // The library writes a file of its own; it replaces the file at path only once it is whole.
-    QTemporaryFile temporary(QDir(temporaryFolder()).filePath(u"workbook-XXXXXX.xlsx"_s));
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty())
+        return fail(noTemporaryFolder());
+    QTemporaryFile temporary(QDir(folder).filePath(u"workbook-XXXXXX.xlsx"_s));
     if (!temporary.open())
-        return fail(u"无法在临时文件夹 %1 中创建文件：%2"_s.arg(QDir::toNativeSeparators(temporaryFolder()),
+        return fail(u"无法在临时文件夹 %1 中创建文件：%2"_s.arg(QDir::toNativeSeparators(folder),
                                                                  temporary.errorString()));
     temporary.close();
     lxw_workbook *wb = workbook_new(QFile::encodeName(temporary.fileName()).constData());
