@@ -1,5 +1,6 @@
 #include "workbook.h"
 
+#include "datafolder.h"
 #include "filewrite.h"
 
 #include <QDir>
@@ -329,6 +330,10 @@ bool writeXlsx(const Workbook &book, const QString &path, QString *error)
 
     // Closing writes the file and frees the workbook, whatever the outcome.
     const lxw_error e = workbook_close(wb);
+    // The library's own words are English; a full disk (its scratch files or the workbook's) is
+    // told as such.
+    if (e && (diskIsFull(folder) || diskIsFull(QDir::tempPath())))
+        return fail(diskFullCause());
     if (e == LXW_ERROR_CREATING_XLSX_FILE)
         return fail(u"无法创建临时文件 %1"_s.arg(temporary.fileName()));
     if (e)
