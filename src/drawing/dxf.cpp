@@ -35,38 +35,56 @@ struct Group
 // An entity, a table entry or a section's start: from one 0 group up to the next.
 struct Record
 {
-    QString type;
+    QStringView type; // into the file's lines
     QList<Group> groups;
 };
+
+// A group code: a whole number, blanks around it allowed (writers pad codes to three places).
+std::optional<int> groupCode(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int code = 0;
+    qsizetype i = text.front() == u'-' ? 1 : 0;
+    if (i == text.size())
+        return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+        code = code * 10 + (text[i].unicode() - u'0');
+    }
+    return text.front() == u'-' ? -code : code;
+}
 
 // Calls take(section, record) for every record up to "0 EOF" (what follows it is not read) and
 // stops early when take returns false. An error text for a group code that is not a number.
 template<typename Take>
 std::optional<QString> forEachRecord(const QStringList &lines, Take take)
 {
-    QString section;
+    QStringView section;
     Record record;
     bool open = false;
     auto hand = [&] {
         if (!open)
             return true;
         if (record.type == u"SECTION") {
-            section.clear();
+            section = {};
             for (const Group &g : std::as_const(record.groups))
                 if (g.code == 2) {
-                    section = lines.at(g.line).trimmed();
+                    section = QStringView(lines.at(g.line)).trimmed();
                     break;
                 }
         } else if (record.type == u"ENDSEC") {
-            section.clear();
+            section = {};
         }
         return take(section, record);
     };
     for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        bool ok = false;
-        const int code = lines.at(i).trimmed().toInt(&ok);
-        if (!ok)
+        const std::optional<int> parsed = groupCode(lines.at(i));
+        if (!parsed)
             return u"第 %1 行不是组码：%2"_s.arg(i + 1).arg(lines.at(i));
+        const int code = *parsed;
         if (code != 0) {
             if (open)
                 record.groups.append({code, i + 1});
@@ -74,7 +92,7 @@ std::optional<QString> forEachRecord(const QStringList &lines, Take take)
         }
         if (!hand())
             return std::nullopt;
-        record.type = lines.at(i + 1).trimmed();
+        record.type = QStringView(lines.at(i + 1)).trimmed();
         record.groups.clear();
         open = true;
         if (record.type == u"EOF")
@@ -85,7 +103,7 @@ std::optional<QString> forEachRecord(const QStringList &lines, Take take)
 }
 
 // Parts of the entity before them (a polyline's vertices, a block reference's attributes).
-bool isSubEntity(const QString &type)
+bool isSubEntity(QStringView type)
 {
     return type == u"VERTEX" || type == u"SEQEND" || type == u"ATTRIB";
 }
@@ -182,13 +200,13 @@ public:
     void tell() const;
 
 private:
-    bool readSetup(const QString &section, const Record &r);
-    bool readEntity(const QString &section, const Record &r);
+    bool readSetup(QStringView section, const Record &r);
+    bool readEntity(QStringView section, const Record &r);
     // The value of an entity's group as a number; false (and the error) when it is not one.
     bool number(const Group &g, double *out);
     bool numbers(const Record &r, std::map<int, double> *out, std::initializer_list<int> codes);
     QString raw(const Group &g) const { return m_lines.at(g.line); }
-    QString trimmed(const Group &g) const { return m_lines.at(g.line).trimmed(); }
+    QStringView trimmed(const Group &g) const { return QStringView(m_lines.at(g.line)).trimmed(); }
     // True for an entity CAD does not show (on a layer switched off or frozen, or in paper space),
     // counted as such.
     bool hidden(const Record &r);
@@ -205,7 +223,7 @@ private:
 
     // From the header, the layer table and the block definitions.
     int m_decimals = kDefaultDecimals;
-    std::map<QString, QString> m_hiddenLayers; // by upper-case name: the name as written
+    QStringList m_hiddenLayers; // switched off or frozen
     struct Block
     {
         int entities = 0;
@@ -234,9 +252,9 @@ private:
 bool Import::run(CPictire &into, QString *error)
 {
     m_into = &into;
-    std::optional<QString> bad = forEachRecord(m_lines, [this](const QString &s, const Record &r) { return readSetup(s, r); });
+    std::optional<QString> bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readSetup(s, r); });
     if (!bad)
-        bad = forEachRecord(m_lines, [this](const QString &s, const Record &r) { return readEntity(s, r); });
+        bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readEntity(s, r); });
     if (!bad && !m_error.isEmpty())
         bad = m_error;
     if (bad) {
@@ -248,7 +266,7 @@ bool Import::run(CPictire &into, QString *error)
     return true;
 }
 
-bool Import::readSetup(const QString &section, const Record &r)
+bool Import::readSetup(QStringView section, const Record &r)
 {
     if (section == u"HEADER" && r.type == u"SECTION") {
         for (qsizetype i = 0; i + 1 < r.groups.size(); ++i) {
@@ -265,20 +283,20 @@ bool Import::readSetup(const QString &section, const Record &r)
         int colour = 0, flags = 0;
         for (const Group &g : r.groups) {
             if (g.code == 2)
-                name = trimmed(g);
+                name = trimmed(g).toString();
             else if (g.code == 62)
                 colour = trimmed(g).toInt();
             else if (g.code == 70)
                 flags = trimmed(g).toInt();
         }
         if (colour < 0 || (flags & 1))
-            m_hiddenLayers[name.toUpper()] = name;
+            m_hiddenLayers << name;
     } else if (section == u"BLOCKS") {
         if (r.type == u"BLOCK") {
             m_block.clear();
             for (const Group &g : r.groups)
                 if (g.code == 2) {
-                    m_block = trimmed(g);
+                    m_block = trimmed(g).toString();
                     break;
                 }
         } else if (r.type == u"ENDBLK") {
@@ -306,7 +324,7 @@ bool Import::readSetup(const QString &section, const Record &r)
 
 bool Import::number(const Group &g, double *out)
 {
-    const QString v = trimmed(g);
+    const QStringView v = trimmed(g);
     if (platform::isNumeric(v)) {
         const double d = platform::val(v);
         if (std::isfinite(float(d))) {
@@ -332,21 +350,24 @@ bool Import::numbers(const Record &r, std::map<int, double> *out, std::initializ
 
 bool Import::hidden(const Record &r)
 {
-    QString layer = u"0"_s;
+    QStringView layer = u"0";
     for (const Group &g : r.groups) {
         if (g.code == 8)
             layer = trimmed(g);
         else if (g.code == 67 && trimmed(g).toInt() == 1) {
-            ++m_paper[r.type];
+            ++m_paper[r.type.toString()];
             return true;
         }
     }
-    const auto found = m_hiddenLayers.find(layer.toUpper());
-    if (found == m_hiddenLayers.end())
+    // Layer names are the same in any case.
+    const auto found = std::find_if(m_hiddenLayers.cbegin(), m_hiddenLayers.cend(), [layer](const QString &name) {
+        return layer.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == m_hiddenLayers.cend())
         return false;
-    ++m_onHidden[r.type];
-    if (!m_hiddenNamed.contains(found->second))
-        m_hiddenNamed << found->second;
+    ++m_onHidden[r.type.toString()];
+    if (!m_hiddenNamed.contains(*found))
+        m_hiddenNamed << *found;
     return true;
 }
 
@@ -356,7 +377,7 @@ void Import::append(Kind kind, const ThreePoints &points, const QString &text)
         ++m_full[size_t(kind)];
 }
 
-bool Import::readEntity(const QString &section, const Record &r)
+bool Import::readEntity(QStringView section, const Record &r)
 {
     if (r.type == u"VERTEX" && m_polyline.open) {
         if (!m_polyline.shown)
@@ -413,9 +434,9 @@ bool Import::readEntity(const QString &section, const Record &r)
         // A last vertex without its Y is a file cut short.
         if (!vertices.isEmpty() && !hasY)
             vertices.removeLast();
-        addPolyline(r.type, vertices, flags & 1);
+        addPolyline(r.type.toString(), vertices, flags & 1);
     } else {
-        ++m_leftOut[r.type];
+        ++m_leftOut[r.type.toString()];
     }
     return m_error.isEmpty();
 }
@@ -427,7 +448,7 @@ void Import::addLine(const Record &r)
         return;
     // A line without its end point is a file cut short.
     if (!v.contains(21)) {
-        ++m_leftOut[r.type];
+        ++m_leftOut[r.type.toString()];
         return;
     }
     append(Kind::Line, {drawPoint(v[10], v[20]), drawPoint(v[11], v[21]), {}});
@@ -443,11 +464,11 @@ void Import::addDimension(const Record &r)
                                                u"三点角度标注"_s, u"坐标标注"_s};
     const int type = int(qint64(v[70]) & 7);
     if (type >= 2) {
-        ++m_leftOut[type < 7 ? others[size_t(type)] : r.type];
+        ++m_leftOut[type < 7 ? others[size_t(type)] : r.type.toString()];
         return;
     }
     if (!v.contains(24)) { // cut short
-        ++m_leftOut[r.type];
+        ++m_leftOut[r.type.toString()];
         return;
     }
     QString text;
@@ -457,7 +478,7 @@ void Import::addDimension(const Record &r)
         if (g.code == 1 && !textGroup)
             textGroup = &g;
         else if (g.code == 2 && blockName.isEmpty())
-            blockName = trimmed(g);
+            blockName = trimmed(g).toString();
     }
     const auto block = m_blocks.find(blockName);
     if (!blockName.isEmpty() && block != m_blocks.end() && block->second.entities > 0) {
