@@ -136,6 +136,9 @@ struct Vertex
     double bulge = 0;
 };
 
+// Flags written as a number; what no flags can be counts as none.
+int flagBits(double value) { return std::fabs(value) < 2147483648.0 ? int(value) : 0; }
+
 DrawPoint drawPoint(double x, double y) { return {float(x), float(y)}; }
 bool samePoint(const Vertex &a, const Vertex &b) { return drawPoint(a.x, a.y) == drawPoint(b.x, b.y); }
 
@@ -150,7 +153,7 @@ std::optional<QList<ThreePoints>> arcPieces(const Vertex &a, const Vertex &b)
     const double chord = std::hypot(dx, dy);
     const double sweep = 4 * std::atan(a.bulge);
     const double radius = chord / (2 * std::sin(std::fabs(sweep) / 2));
-    // The centre lies on the chord's perpendicular bisector, left of a->b for a bulge below 1.
+    // The centre lies on the chord's perpendicular bisector, k chord lengths left of its middle.
     const double k = (1 - a.bulge * a.bulge) / (4 * a.bulge);
     const double cx = (a.x + b.x) / 2 - k * dy, cy = (a.y + b.y) / 2 + k * dx;
     if (!std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy) || radius <= 0)
@@ -304,19 +307,17 @@ bool Import::readSetup(QStringView section, const Record &r)
         } else if (!m_block.isEmpty()) {
             Block &block = m_blocks[m_block];
             ++block.entities;
+            const bool mtext = r.type == u"MTEXT";
+            if (!mtext && r.type != u"TEXT")
+                return true;
             // An MTEXT's text comes in pieces: the 3 groups, then the 1 group.
             QString text;
-            bool hasText = false;
             for (const Group &g : r.groups)
-                if (g.code == 1 || (g.code == 3 && r.type == u"MTEXT")) {
+                if (g.code == 1 || (g.code == 3 && mtext))
                     text += raw(g);
-                    hasText = true;
-                }
-            if (hasText && (r.type == u"TEXT" || r.type == u"MTEXT")) {
-                const QString shown = dxfShownText(text, r.type == u"MTEXT");
-                if (!shown.isEmpty())
-                    block.texts << shown;
-            }
+            const QString shown = dxfShownText(text, mtext);
+            if (!shown.isEmpty())
+                block.texts << shown;
         }
     }
     return true;
@@ -386,7 +387,7 @@ bool Import::readEntity(QStringView section, const Record &r)
         if (!numbers(r, &v, {10, 20, 42, 70}))
             return false;
         // A spline's frame points are not drawn: CAD shows the curve fitted through them.
-        if (qint64(v[70]) & 16)
+        if (flagBits(v[70]) & 16)
             return true;
         m_polyline.vertices << Vertex{v[10], v[20], v[42]};
         return true;
@@ -400,7 +401,7 @@ bool Import::readEntity(QStringView section, const Record &r)
         std::map<int, double> v;
         if (!numbers(r, &v, {70}))
             return false;
-        m_polyline.flags = int(qint64(v[70]));
+        m_polyline.flags = flagBits(v[70]);
         return true;
     }
     if (hidden(r))
@@ -428,7 +429,7 @@ bool Import::readEntity(QStringView section, const Record &r)
             } else if (g.code == 42 && !vertices.isEmpty()) {
                 vertices.last().bulge = d;
             } else if (g.code == 70) {
-                flags = int(qint64(d));
+                flags = flagBits(d);
             }
         }
         // A last vertex without its Y is a file cut short.
@@ -462,7 +463,7 @@ void Import::addDimension(const Record &r)
     // Only lengths: a linear (rotated, horizontal, vertical) or an aligned dimension.
     static const std::array<QString, 7> others{QString(), QString(), u"角度标注"_s, u"直径标注"_s, u"半径标注"_s,
                                                u"三点角度标注"_s, u"坐标标注"_s};
-    const int type = int(qint64(v[70]) & 7);
+    const int type = flagBits(v[70]) & 7;
     if (type >= 2) {
         ++m_leftOut[type < 7 ? others[size_t(type)] : r.type.toString()];
         return;
