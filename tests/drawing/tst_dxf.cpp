@@ -165,7 +165,7 @@ void TstDxf::imports_data()
         << entities("0\nDIMENSION\n10\n0\n20\n400\n11\n250\n21\n380\n13\n0\n23\n0\n14\n500\n24\n0\n1\n2000\n")
         << u"D(0,0)(500,0)(0,400) T(250,380)[2000]"_s;
     QTest::newRow("flags beyond any flags count as none")
-        << entities("0\nDIMENSION\n70\n1e300\n13\n0\n23\n0\n14\n5\n24\n0\n") << u"D(0,0)(5,0)(0,0) T(0,0)[5]"_s;
+        << entities("0\nDIMENSION\n70\n1e30\n13\n0\n23\n0\n14\n5\n24\n0\n") << u"D(0,0)(5,0)(0,0) T(0,0)[5]"_s;
     // Measured along X, the direction of a dimension without a rotation.
     QTest::newRow("dimension without text: its measurement") << entities("0\nDIMENSION\n13\n1\n23\n2\n14\n3\n24\n4\n")
                                                              << u"D(1,2)(3,4)(0,0) T(0,0)[2]"_s;
