@@ -8,7 +8,6 @@
 
 #include "platform/numtext.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -598,21 +597,16 @@ void Import::tell() const
 
 bool CPictire::InputDXF(const QString &cFilename, QString *error)
 {
-    QFile file(cFilename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    const std::optional<QByteArray> bytes = readFileBytes(cFilename, error);
+    if (!bytes)
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.startsWith("AutoCAD Binary DXF")) {
+    if (bytes->startsWith("AutoCAD Binary DXF")) {
         if (error)
             *error = u"这是二进制格式的 DXF 文件，本程序只读文本格式的 DXF 文件。"
                      "请在 CAD 程序中把它另存为 ASCII（文本）格式的 DXF 文件，再打开。"_s;
         return false;
     }
-    const QStringList lines = dxfLines(bytes);
+    const QStringList lines = dxfLines(*bytes);
     CPictire fresh;
     Import import(lines);
     if (!import.run(fresh, error))

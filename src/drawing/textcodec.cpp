@@ -2,6 +2,7 @@
 
 #include "platform/ansicodes.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
@@ -244,6 +245,23 @@ QString dxfShownText(const QString &text, bool mtext)
         }
     }
     return out.trimmed();
+}
+
+std::optional<QByteArray> readFileBytes(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<QByteArray> encodeGb18030(const QString &text)

@@ -28,6 +28,8 @@ QStringList dxfLines(const QByteArray &bytes);
 // space (\~) become a blank; a stacked fraction or tolerance \Sa^b; (or a/b, a#b) reads "a/b";
 // \\, \{ and \} are the characters themselves. Blanks around the result are dropped.
 QString dxfShownText(const QString &text, bool mtext);
+// A drawing or DXF file's bytes read whole; nullopt, and the reason in *error, when it cannot be read.
+std::optional<QByteArray> readFileBytes(const QString &path, QString *error);
 // nullopt only when the converter is missing.
 std::optional<QByteArray> encodeGb18030(const QString &text);
 // The lines of a text, with CRLF or LF ends; a last line without an end counts, an empty tail does not.
