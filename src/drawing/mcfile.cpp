@@ -5,7 +5,6 @@
 #include "platform/filewrite.h"
 #include "platform/numtext.h"
 
-#include <QFile>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
