@@ -55,6 +55,17 @@ QStringList listTexts(QTreeWidget *list)
     return out;
 }
 
+// The material names of the plan in 优化结果, in stored order.
+QStringList planMaterials()
+{
+    QStringList out;
+    QSqlQuery q(db());
+    q.exec(u"SELECT 材料名称 FROM \"优化结果\""_s);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 void select(QTreeWidget *list, int row)
 {
     QTreeWidgetItem *item = list->topLevelItem(row);
@@ -593,11 +604,7 @@ void TstYHWindows::runWithoutBarLengthCutsNothing()
     QCOMPARE(m_fx->msgs->texts(), QStringList{notice});
 
     QVERIFY(m_fx->msgs->dialogNames.isEmpty());
-    QSqlQuery q(db());
-    QVERIFY(q.exec(u"SELECT * FROM \"优化结果\""_s));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), u"old"_s);
-    QVERIFY(!q.next());
+    QCOMPARE(planMaterials(), QStringList{u"old"_s});
 }
 
 void TstYHWindows::pieceListFileFaultsAreNamed()
@@ -654,11 +661,7 @@ void TstYHWindows::tooLargeCountCutsNothing()
     click(&w, u"OKButton"_s);
     QCOMPARE(m_fx->msgs->texts(), QStringList{message});
     QVERIFY(m_fx->msgs->dialogNames.isEmpty());
-    QSqlQuery q(db());
-    QVERIFY(q.exec(u"SELECT 材料名称 FROM \"优化结果\""_s));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), u"old"_s);
-    QVERIFY(!q.next());
+    QCOMPARE(planMaterials(), QStringList{u"old"_s});
 }
 
 void TstYHWindows::resultExports()
