@@ -4,6 +4,7 @@
 #include "platform/workbook.h"
 #include "zipparts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -149,6 +150,26 @@ void TstWorkbookReader::otherFilesAreNamed_data()
     QTest::newRow("word document") << docx << document.arg(docx, u"Word 文档（.docx）"_s);
     QTest::newRow("other zip") << other << document.arg(other, u"zip 压缩文件"_s);
     QTest::newRow("damaged workbook") << damaged << u"无法读取工作簿 %1：文件已损坏（缺少 _rels/.rels）"_s.arg(damaged);
+    // A download stopped part way: the zip's directory, at its end, is missing.
+    const QString whole = zip(u"完整.xlsx"_s, workbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", {}));
+    const QString cut = m_dir.filePath(u"截断.xlsx"_s);
+    {
+        QFile in(whole);
+        QFile out(cut);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            qFatal("cannot prepare %s", qPrintable(cut));
+        out.write(in.read(in.size() * 6 / 10));
+    }
+    const QString text = m_dir.filePath(u"文本.xlsx"_s);
+    {
+        QFile out(text);
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("cannot prepare %s", qPrintable(text));
+        out.write("门窗名称：推拉窗\t101\n");
+    }
+    QTest::newRow("cut short") << cut
+                               << u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s.arg(cut);
+    QTest::newRow("text under a workbook's name") << text << u"无法读取工作簿 %1：不是 .xlsx 工作簿"_s.arg(text);
 }
 
 void TstWorkbookReader::otherFilesAreNamed()
