@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/unsavedwork.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -219,7 +220,8 @@ void MDIMain::toolbarClicked(QAction *action)
         CloseActiveChild();
 }
 
-// Windows of subsystems that are not built yet: the items exist and follow the rights, and do nothing.
+// The job list opens as a work window; the optimisation, the wind check and the warehouse windows
+// open over the main window as dialogs (the two-step wind check as its own chain of windows).
 void MDIMain::ShowProjectWindow()
 {
     project::ui::showProjectWindow(m_mdi);
@@ -261,10 +263,8 @@ void MDIMain::ShowToolsWindow()
 {
     FrmTools dlg(this);
     // Every work window shows data of the main database that a restore or an import replaces.
-    dlg.closeWorkWindows = [this] {
-        m_mdi->closeAllSubWindows();
-        return m_mdi->subWindowList().isEmpty();
-    };
+    dlg.unsavedWork = [this] { return platform::unsavedWorkIn(m_mdi); };
+    dlg.closeWorkWindows = [this] { return platform::closeDiscardingWork(m_mdi); };
     platform::execDialog(&dlg);
 }
 
@@ -313,10 +313,15 @@ void MDIMain::ShowHelp()
     platform::execDialog(&dlg);
 }
 
-// Work windows with unsaved changes ask first; one that stays open keeps the program running.
+// Work windows with unsaved changes ask first, one after another; the first that stays open (its
+// question answered 取消) keeps the program running and the rest are not asked.
 void MDIMain::closeEvent(QCloseEvent *event)
 {
-    m_mdi->closeAllSubWindows();
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
     if (!m_mdi->subWindowList().isEmpty()) {
         event->ignore();
         return;
