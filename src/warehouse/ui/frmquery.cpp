@@ -5,6 +5,7 @@
 #include "frmpost.h"
 #include "warehouse/billstore.h"
 
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/reportview.h"
 #include "warehouse/warehousereports.h"
@@ -83,6 +84,7 @@ FrmQuery::FrmQuery(QWidget *parent) : QDialog(parent)
     connect(CmdKCPrint, &QPushButton::clicked, this, &FrmQuery::printStock);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
     lvw->viewport()->installEventFilter(this);
+    platform::openOnEnter(lvw, [this] { previewBill(); });
 
     LoadQueryFields();
 }
