@@ -66,6 +66,22 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
+    // Ctrl+F4 closes the active work window, with its own save question, as in every program with
+    // several document windows. A work window's frame holds the desktop's close keys, which include
+    // Ctrl+F4 only on some desktops: where they do not, the main window holds it (holding it twice
+    // would leave it to neither).
+    const QKeySequence closeChildKey(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeChildKey)) {
+        auto *closeChild = new QAction(this);
+        closeChild->setObjectName(u"actCloseChild"_s);
+        closeChild->setShortcut(closeChildKey);
+        addAction(closeChild);
+        connect(closeChild, &QAction::triggered, this, [this] {
+            if (QMdiSubWindow *child = m_mdi->activeSubWindow())
+                child->close();
+        });
+    }
+
     auto *tools = menuBar()->addMenu(u"【工具】&T"_s);
     tools->setObjectName(u"mnuTools"_s);
     addItem(tools, u"mnuDatabaseManage"_s, u"备份/恢复"_s, QKeySequence(Qt::CTRL | Qt::Key_M),
