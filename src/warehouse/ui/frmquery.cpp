@@ -71,6 +71,9 @@ FrmQuery::FrmQuery(QWidget *parent) : QDialog(parent)
     layout->addWidget(lvw, 1);
     layout->addLayout(buttons);
     resize(760, 480);
+    // Tab reaches the list where it stands, between the query row and the buttons below it.
+    setTabOrder(CmdAll, lvw);
+    setTabOrder(lvw, CmdKCPrint);
 
     // Enter in the value box only moves to the query button; the query runs when it is pressed.
     new EnterChain(this, {TxtZDZ, CmdQuery});
