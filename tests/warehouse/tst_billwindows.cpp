@@ -50,6 +50,13 @@ bool addStock(const QString &name, const QString &spec, const QString &kind, con
                              {name, spec, u"厂"_s, u"支"_s, kind, 20, stock});
 }
 
+// Two profiles (12 and 5 in stock) and one steel (3), for the picker.
+bool addPickerStock()
+{
+    return addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12) && addStock(u"扇料"_s, u"B70"_s, u"型材"_s, 5)
+           && addStock(u"钢"_s, u"G1"_s, u"型钢"_s, 3);
+}
+
 // Fills the line dialog and presses OK; returns the dialog's result.
 int fillLine(QDialog *d, const QStringList &values)
 {
@@ -443,9 +450,7 @@ void TstBillWindows::openIssueTakesNextNumber()
 
 void TstBillWindows::pickerPicksWithinFreeStock()
 {
-    QVERIFY(addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12));
-    QVERIFY(addStock(u"扇料"_s, u"B70"_s, u"型材"_s, 5));
-    QVERIFY(addStock(u"钢"_s, u"G1"_s, u"型钢"_s, 3));
+    QVERIFY(addPickerStock());
     CurOutBillNo = u"1"_s;
     FrmPost w;
     w.show();
@@ -709,9 +714,7 @@ void TstBillWindows::issueEnterKeys()
 // header follows its Enter chain to 确定.
 void TstBillWindows::issueFilledByKeys()
 {
-    QVERIFY(addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12));
-    QVERIFY(addStock(u"扇料"_s, u"B70"_s, u"型材"_s, 5));
-    QVERIFY(addStock(u"钢"_s, u"G1"_s, u"型钢"_s, 3));
+    QVERIFY(addPickerStock());
     CurOutBillNo = u"4"_s;
     FrmPost w;
     w.show();
