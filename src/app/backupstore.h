@@ -23,6 +23,11 @@ QString backupTargetPath(const QString &folder, const QString &fileName);
 // journals. A backup calls it first; only one instance runs, so none of them is in use.
 void removeStaleBackupTemporaries(const QString &folder);
 
+// Why `path` cannot be a restore's source, "" when it may be: the program's own database files
+// (the empty template bak.mdb above all, which would empty every table) are no backup, whatever
+// name or link leads to them. Asked before the user is asked anything; restoreFrom asks again.
+QString restoreSourceProblem(const QString &path);
+
 class BackupStore
 {
 public:

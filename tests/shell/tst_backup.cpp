@@ -717,12 +717,15 @@ void TstBackup::windowsBackUpAndRestore()
     QCOMPARE(msgs->shown.last().title, u"出错"_s);
     QVERIFY(msgs->lastText().contains(u"not-there.MBK"_s));
 
-    // The empty template, typed past the filter, is refused and names itself; nothing is emptied.
+    // The empty template, typed past the filter, is refused and names itself before anything is
+    // asked or closed; nothing is emptied.
     msgs->clear();
-    msgs->answers = {platform::MsgAnswer::Yes};
     msgs->fileNames << platform::dataFile(kTemplateFile);
+    int closings = 0;
+    tools.closeWorkWindows = [&] { return ++closings > 0; };
     restore->click();
-    QCOMPARE(msgs->shown.size(), 2);
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(closings, 0);
     QCOMPARE(msgs->shown.last().title, u"出错"_s);
     QVERIFY(msgs->lastText().contains(kTemplateFile));
     QVERIFY(msgs->lastText().contains(u"不是备份文件"_s));
