@@ -175,19 +175,21 @@ QRect availableFor(const QWidget *window, const QRect &geometry)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-void fitOnScreen(QWidget *window, bool centreUnplaced)
+// Before the first show (`beforeShow`) a window never placed is centred, and a maximised one gets the
+// normal geometry it will come back to fitted; once shown, only a window at its normal size is moved.
+void fitOnScreen(QWidget *window, bool beforeShow)
 {
     const Qt::WindowStates states = window->windowState();
-    if (states & Qt::WindowFullScreen)
-        return;
     const bool maximised = states & Qt::WindowMaximized;
+    if ((states & (Qt::WindowFullScreen | Qt::WindowMinimized)) || (maximised && !beforeShow))
+        return;
     const QRect before = maximised ? window->normalGeometry() : window->geometry();
     QRect client = before;
     const QRect available = availableFor(window, client);
     if (available.isEmpty())
         return;
     const QMargins frame = frameOf(window);
-    if (centreUnplaced && !window->testAttribute(Qt::WA_Moved))
+    if (beforeShow && !window->testAttribute(Qt::WA_Moved))
         client.moveCenter(available.center() + QPoint(frame.left() - frame.right(), frame.top() - frame.bottom()) / 2);
     const QRect fitted = fitFramedWindow(client, frame, available);
     if (fitted == before)
