@@ -786,7 +786,7 @@ print(wb.index(wb.active), type(s1["B7"].value).__name__, type(s2["C8"].value)._
     QVERIFY(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-    QCOMPARE(out, u"1 datetime datetime yyyy-mm-dd "_s + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(out, u"1 datetime datetime yyyy\"年\"m\"月\"d\"日\" "_s + QDate::currentDate().toString(Qt::ISODate));
 }
 
 QTEST_MAIN(TstYHWindows)
