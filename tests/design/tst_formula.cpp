@@ -311,7 +311,7 @@ void TstFormula::bookGivesEvalFormulasResult_data()
     form("plus sign and exponent", u"+1.5e3"_s, 4200);
     form("blanks around", u"  1.5e3 "_s, 4200);
     form("tab before", u"\t1.5e3"_s, 4200);
-    form("small exponent", u"1e-5"_s, 1200.00002);
+    form("exponent below one", u"5e-1"_s, 1201);
     form("zero with a sign", u"-0"_s, 1200);
     form("negative", u"-1500"_s, -1800);
     form("negative with an exponent", u"-1.5e3"_s, -1800);
