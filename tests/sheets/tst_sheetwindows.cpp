@@ -202,6 +202,30 @@ private slots:
         QVERIFY(fx->msgs->shown.isEmpty());
     }
 
+    // PageDown and PageUp turn the pages from wherever the focus is, the list included; Esc is 退出.
+    void pagesTurnByKeys()
+    {
+        const QList<project::JobLine> lines = makeLines(3);
+        FrmGJB w(lines, 0, QString::number(job));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *page = child<QLabel>(&w, u"txtPage"_s);
+        QWidget *list = child<QTreeWidget>(&w, u"lvw"_s);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第2页"_s);
+        QTest::keyClick(child<QLineEdit>(&w, u"Text10"_s), Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第3页"_s);
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第3页"_s);
+        QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(page->text(), u"共3页第2页"_s);
+        QCOMPARE(w.currentPage(), 2);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(fx->msgs->shown.isEmpty());
+    }
+
     void printing_data()
     {
         QTest::addColumn<int>("selected");

@@ -499,7 +499,7 @@ void FrmDraw::CloseWindow()
 
 void FrmDraw::closeEvent(QCloseEvent *event)
 {
-    if (hasUnsavedChanges()) {
+    if (!m_discard && hasUnsavedChanges()) {
         const platform::MsgAnswer answer =
             platform::messages().message(this, u"图形已修改，是否保存到图库？"_s, u"提示"_s,
                                          platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);

@@ -68,6 +68,7 @@ FrmEnterData::FrmEnterData(const QStringList &values, QWidget *parent) : QDialog
         }
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
     ShowReceiptLine(values);
 }
 
