@@ -22,6 +22,7 @@
 #include "drawing/ui/frmdraw.h"
 #include "app/shared.h"
 #include "platform/keys.h"
+#include "platform/mdi.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/unsavedwork.h"
@@ -205,7 +206,8 @@ void MDIMain::showWithSavedPlacement()
         platform::SettingsStore::get(kPlacementSection, kPlacementKey, QString()).toLatin1());
     if (saved.isEmpty() || !restoreGeometry(saved))
         resize(1024, 720);
-    show();
+    // The first size, or a placement saved on a larger screen, fitted into this screen.
+    platform::showInsideScreen(this);
 }
 
 void MDIMain::savePlacement()

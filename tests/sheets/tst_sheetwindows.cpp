@@ -142,6 +142,7 @@ private slots:
     }
     void cleanup()
     {
+        platform::setPrintQueueProbe({});
         platform::setPrintSurfaceFactory({});
         fx.reset();
     }
@@ -316,6 +317,47 @@ private slots:
         click(&w, u"CmdPrint"_s);
         QCOMPARE(fx->msgs->dialogNames, QStringList{u"printDialog"_s});
         QCOMPARE(fx->msgs->texts(), QStringList{u"打印出错！请检查打印机是否可用。"_s});
+    }
+
+    void refusingQueueIsNamedAndGetsNothing_data()
+    {
+        QTest::addColumn<bool>("cutList");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("component sheet, 打印当前页") << false << u"构件表 - 滨江花园"_s;
+        QTest::newRow("cut list, 打印当前") << true << u"构件简表 - 滨江花园"_s;
+    }
+
+    // The default printer's queue does not take jobs: it is named with its cause, the dialog offers
+    // another printer (cancelled here) and nothing is printed. The job carries its title.
+    void refusingQueueIsNamedAndGetsNothing()
+    {
+        QFETCH(bool, cutList);
+        QFETCH(QString, title);
+        platform::setPrintSurfaceFactory({});
+        const QString pdf = fx->dir->filePath(u"refused.pdf"_s);
+        fx->msgs->onDefaultPrinter = [pdf](QPrinter *p) { return platform::printToPdf(p, pdf); };
+        QStringList titles;
+        platform::setPrintQueueProbe([&titles](const QPrinter &p) {
+            titles << p.docName();
+            platform::PrintQueueState s;
+            s.name = u"PDF"_s;
+            s.accepting = false;
+            return s;
+        });
+        const QList<project::JobLine> lines = makeLines(2);
+        if (cutList) {
+            std::unique_ptr<SimpleBuyTable> t = buildSimpleBuyTable(lines, u"滨江花园"_s);
+            QVERIFY(t);
+            FrmEasyGJBReport preview(*t, QSizeF(11906, 16838));
+            click(&preview, u"CmdPrint"_s);
+        } else {
+            FrmGJB w(lines, 0, QString::number(job));
+            click(&w, u"CmdPrint"_s);
+        }
+        QCOMPARE(fx->msgs->texts(), QStringList{u"打印机“PDF”不接受打印任务，没有打印。"_s});
+        QCOMPARE(fx->msgs->dialogNames, QStringList{u"printDialog"_s});
+        QCOMPARE(titles, QStringList{title});
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void unreadableSheetsAreReportedAndNotPrinted()

@@ -485,7 +485,7 @@ bool FrmDraw::PrintDrawing()
         return false;
     }
     // Straight to the default printer, unscaled; the print dialog where there is none.
-    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter,
+    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, platform::printJobName(u"图形"_s, m_libName),
                                     [this](platform::Surface &page) { return m_pic.PrintPicture(page); });
 }
 

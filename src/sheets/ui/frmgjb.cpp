@@ -231,7 +231,9 @@ void FrmGJB::printLines(int from, int to)
     }
     const QList<ComponentSheet> &sheets = *built;
     // Component sheets go straight to the default printer, as they always did.
-    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this, &sheets](platform::Surface &printer) {
+    const QString jobName = !sheets.isEmpty() && sheets.constFirst().job ? sheets.constFirst().job->name : QString();
+    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, platform::printJobName(u"构件表"_s, jobName),
+                             [this, &sheets](platform::Surface &printer) {
         for (qsizetype i = 0; i < sheets.size(); ++i) {
             if (i > 0)
                 printer.newPage();

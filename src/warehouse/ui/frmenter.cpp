@@ -248,7 +248,7 @@ void FrmEnter::printClicked()
         platform::showError(this, u"无法打印入库单：\n"_s + err);
         return;
     }
-    platform::previewReport(this, *report, u"入库单报表"_s);
+    platform::previewReport(this, *report, u"入库单报表"_s, platform::printJobName(u"入库单"_s, TxtDJBH->text()));
 }
 
 } // namespace warehouse::ui

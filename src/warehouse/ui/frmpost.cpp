@@ -283,7 +283,7 @@ void FrmPost::printClicked()
         platform::showError(this, u"无法打印出库单：\n"_s + err);
         return;
     }
-    platform::previewReport(this, *report, u"出库单报表"_s);
+    platform::previewReport(this, *report, u"出库单报表"_s, platform::printJobName(u"出库单"_s, TxtDJBH->text()));
 }
 
 } // namespace warehouse::ui

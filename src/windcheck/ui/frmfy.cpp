@@ -214,7 +214,8 @@ QWidget *FrmFY::fieldWidget(SimpleField field) const
 
 bool FrmFY::MakeWindReport()
 {
-    const SimpleWindReport report = windcheck::MakeWindReport(input());
+    const SimpleWindInput in = input();
+    const SimpleWindReport report = windcheck::MakeWindReport(in);
     if (!report.ok) {
         platform::messages().message(this, report.problem.message, applicationTitle(), platform::MsgIcon::None,
                                      platform::MsgButtons::Ok);
@@ -222,7 +223,7 @@ bool FrmFY::MakeWindReport()
             w->setFocus();
         return false;
     }
-    FrmFyResult result(report.text, this);
+    FrmFyResult result(report.text, in.projectName, this);
     platform::execDialog(&result);
     return true;
 }
