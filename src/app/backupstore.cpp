@@ -244,7 +244,7 @@ QString restoreSourceProblem(const QString &path)
 {
     if (isProgramDatabase(path))
         return u"这是程序自己的数据库文件，不是备份文件，不能用来还原。请选择备份文件（*.MBK）。"_s;
-    return {};
+    return accessDatabaseProblem(path);
 }
 
 StoreResult BackupStore::restoreFrom(const QString &sourcePath)

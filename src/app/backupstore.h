@@ -25,7 +25,8 @@ void removeStaleBackupTemporaries(const QString &folder);
 
 // Why `path` cannot be a restore's source, "" when it may be: the program's own database files
 // (the empty template bak.mdb above all, which would empty every table) are no backup, whatever
-// name or link leads to them. Asked before the user is asked anything; restoreFrom asks again.
+// name or link leads to them, and Access (Jet) files, which the engine cannot read. Asked before
+// the user is asked anything; restoreFrom asks again.
 QString restoreSourceProblem(const QString &path);
 
 class BackupStore

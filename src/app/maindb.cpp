@@ -43,6 +43,13 @@ bool isProgramDatabase(const QString &path)
     return mainDb().isValid() && platform::sameFile(path, mainDb().databaseName());
 }
 
+QString accessDatabaseProblem(const QString &path)
+{
+    if (!platform::isAccessFile(path))
+        return {};
+    return u"这是 Access (Jet) 数据库文件，本程序不能读取 Access (Jet) 数据库文件。"_s;
+}
+
 std::optional<qint64> GetNextId(const QString &table, QString *error)
 {
     return GetNextId(mainDb(), table, error);

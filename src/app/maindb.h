@@ -23,6 +23,9 @@ OpenStatus OpenMainDatabase(QString *path = nullptr, QString *error = nullptr);
 // copy that replaces tables.
 bool isProgramDatabase(const QString &path);
 
+// What the user is told when `path` is an Access (Jet) database; empty for any other file.
+QString accessDatabaseProblem(const QString &path);
+
 // Next free 编号 of a table: the largest plus one, 1 for an empty table. nullopt (with *error) when
 // the query fails, so that the caller does not insert.
 std::optional<qint64> GetNextId(const QString &table, QString *error = nullptr);

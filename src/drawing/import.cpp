@@ -69,16 +69,6 @@ QString resolveDrawingFile(const QString &stored, const QStringList &searchFolde
     return {};
 }
 
-bool isAccessDatabase(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(19);
-    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
-        && (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
-}
-
 bool ResetDrawingTables(QString *error, const QStringList &searchFolders, DrawingFileGaps *gaps)
 {
     DrawingFileGaps found;
@@ -118,9 +108,8 @@ ImportStatus ImportOldDatabase(const QString &path, QString *error, DrawingFileG
         fail(error, u"不能导入程序自己的数据库"_s);
         return ImportStatus::OwnDatabase;
     }
-    // The database a workshop moving from an older program most likely brings.
-    if (isAccessDatabase(path)) {
-        fail(error, u"这是 Access (Jet) 数据库文件，本程序不能读取 Access (Jet) 数据库文件。"_s);
+    if (const QString access = app::accessDatabaseProblem(path); !access.isEmpty()) {
+        fail(error, access);
         return ImportStatus::CannotOpen;
     }
     QList<TableCopy> copies;

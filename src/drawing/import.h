@@ -27,9 +27,6 @@ struct DrawingFileGaps
 // database, or holds none of the import tables; *error says which.
 ImportStatus ImportOldDatabase(const QString &path, QString *error = nullptr, DrawingFileGaps *gaps = nullptr);
 
-// True when the file starts as an Access (Jet or ACE) database does.
-bool isAccessDatabase(const QString &path);
-
 // Empties the library (arcs included) and gives every type, in table order, the drawing number n
 // from 1 on, a 图 row named after the type and the contents of its drawing file (empty when the
 // file cannot be read). A file missing at its stored path is looked for by name in `searchFolders`

@@ -2,6 +2,7 @@
 
 #include "numtext.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
@@ -100,6 +101,16 @@ QString wellFormedText(const QString &s)
         out[i] = QChar::ReplacementCharacter;
     }
     return out.isNull() ? s : out;
+}
+
+bool isAccessFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(19);
+    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        && (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
 }
 
 bool openSqlite(const QString &connectionName, const QString &path, QString *error, bool create)

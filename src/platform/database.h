@@ -27,6 +27,10 @@ QVariant numberParam(const QString &text);
 // Opens (creating when `create` is true) an SQLite file under a named connection, replacing any
 // earlier connection of that name. On failure returns false and fills *error.
 bool openSqlite(const QString &connectionName, const QString &path, QString *error, bool create = false);
+
+// True when the file starts as an Access (Jet or ACE) database does: no SQLite file, and the database
+// a workshop moving from an older program most likely brings.
+bool isAccessFile(const QString &path);
 void closeConnection(const QString &connectionName);
 
 // `s` with every lone UTF-16 surrogate (one not part of a pair) replaced by U+FFFD; the engine

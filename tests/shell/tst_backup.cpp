@@ -410,6 +410,8 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched_data()
     QTest::newRow("20th table breaks the unique 编号") << u"duplicate"_s << StoreResult::CopyFailed;
     QTest::newRow("a table is missing") << u"missing table"_s << StoreResult::CopyFailed;
     QTest::newRow("not a database") << u"junk"_s << StoreResult::CannotOpen;
+    // An older program's backup: an Access (Jet) file under the same extension.
+    QTest::newRow("an Access (Jet) backup") << u"access"_s << StoreResult::CannotOpen;
     QTest::newRow("file gone") << u"gone"_s << StoreResult::CannotOpen;
     QTest::newRow("the main database itself") << u"main"_s << StoreResult::CannotOpen;
     QTest::newRow("a hard link to the main database") << u"main link"_s << StoreResult::CannotOpen;
@@ -448,6 +450,8 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         QVERIFY(withFile(path, [](QSqlDatabase b) { return exec(b, u"DROP TABLE \"图\""_s); }));
     } else if (breakage == u"junk") {
         QVERIFY(writeFile(path, QByteArray(4096, 'x')));
+    } else if (breakage == u"access") {
+        QVERIFY(writeFile(path, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4077, '\0')));
     } else if (breakage == u"gone") {
         QVERIFY(QFile::remove(path));
     } else if (breakage == u"main") {
@@ -490,6 +494,8 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), mainBytes);
     }
+    if (breakage == u"access")
+        QVERIFY2(store.lastError().contains(u"Access (Jet)"_s), qPrintable(store.lastError()));
 
     // No transaction is left open: the next restore goes through.
     QCOMPARE(store.restoreFrom(good), StoreResult::Done);
