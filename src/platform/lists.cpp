@@ -35,10 +35,11 @@ void currentIsSelected(QAbstractItemView *view)
 }
 
 namespace {
-class OpenOnEnter : public QObject
+class RowKeys : public QObject
 {
 public:
-    OpenOnEnter(QAbstractItemView *view, const std::function<void()> &open) : QObject(view), m_open(open)
+    RowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove)
+        : QObject(view), m_open(open), m_remove(remove)
     {
         view->installEventFilter(this);
     }
@@ -49,23 +50,35 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2;
-        if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (static_cast<QAbstractItemView *>(watched)->selectionModel()->hasSelection())
-            m_open();
+        const bool opens =
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2) && m_open;
+        const bool removes = key->key() == Qt::Key_Delete && m_remove;
+        if (!opens && !removes)
+            return false;
+        // Both commands ask for the selected row themselves; with none the key does nothing.
+        if (static_cast<QAbstractItemView *>(watched)->selectionModel()->hasSelection()) {
+            if (opens)
+                m_open();
+            else if (removes)
+                m_remove();
+        }
         return true;
     }
 
 private:
     std::function<void()> m_open;
+    std::function<void()> m_remove;
 };
 } // namespace
 
-void openOnEnter(QAbstractItemView *view, const std::function<void()> &open)
+void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove)
 {
-    new OpenOnEnter(view, open);
+    new RowKeys(view, open, remove);
 }
+
+void openOnEnter(QAbstractItemView *view, const std::function<void()> &open) { rowKeys(view, open); }
 
 QList<QTreeWidgetItem *> moveAllItems(QTreeWidget *from, QTreeWidget *to)
 {

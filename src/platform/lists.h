@@ -24,8 +24,10 @@ QListWidgetItem *selectedItem(const QListWidget *list);
 // into boxes) is the row a command acts on, and nothing looks chosen when nothing is selected.
 void currentIsSelected(QAbstractItemView *view);
 
-// Enter or F2 on a list whose row is selected calls `open`: what a double click on the row does,
-// without the mouse.
+// The keys of a row: Enter (or F2) on a list whose row is selected calls `open`, what a double
+// click on the row does; Delete calls `remove`, the window's delete command with its own question,
+// where the window has one (an empty function leaves Delete to the view).
+void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove = {});
 void openOnEnter(QAbstractItemView *view, const std::function<void()> &open);
 
 // Moves every top-level item of `from` to the end of `to`, unselected, in one batch, so that the

@@ -395,6 +395,8 @@ private slots:
         dlg.Tvw_NodeClick(findNode(dlg.Tvw, u"S1"_s));
         QCOMPARE(dlg.LvwBZ->topLevelItemCount(), 0);
         QCOMPARE(dlg.Text1[0]->text(), u"T2"_s);
+        for (int i = 2; i <= 4; ++i)
+            dlg.Text1[size_t(i)]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(fx->msgs->lastText(), u"当前所选的结点非门窗结点！"_s);
         QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 0);
@@ -477,19 +479,26 @@ private slots:
         QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 0);
 
         dlg.Text1[2]->setText(u"1500"_s);
+        dlg.Text1[3]->setText(u"1200"_s);
+        dlg.Text1[4]->setText(u"2"_s);
         dlg.CmdAdd_Click();
         for (int i = 1; i < 6; ++i)
             QCOMPARE(dlg.Text1[size_t(i)]->text(), u"0"_s);
         QCOMPARE(dlg.Text1[0]->text(), u"T1"_s);
+        dlg.Text1[2]->setText(u"900"_s);
+        dlg.Text1[3]->setText(u"600"_s);
+        dlg.Text1[4]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(columnTexts(&list, 8), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(itemLine(list.topLevelItem(0)),
-                 (JobLine{{u"T1"_s, u"0"_s, u"1500"_s, u"0"_s, u"0"_s, u" "_s}, QString::number(job), u"1"_s, u"1"_s}));
+                 (JobLine{{u"T1"_s, u"0"_s, u"1500"_s, u"1200"_s, u"2"_s, u" "_s}, QString::number(job), u"1"_s, u"1"_s}));
         QCOMPARE(ProjectStore().loadLines(job)->at(0), itemLine(list.topLevelItem(0)));
         QCOMPARE(ProjectStore().loadDimensions(2)->at(0).value, u"1'500"_s);
 
         // A failed save shows an error and adds no row.
         QVERIFY(typedata::breakTable(u"标注"_s, u"INSERT"_s));
+        for (int i = 2; i <= 4; ++i)
+            dlg.Text1[size_t(i)]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(fx->msgs->shown.last().title, u"出错"_s);
         QCOMPARE(list.topLevelItemCount(), 2);
@@ -916,8 +925,11 @@ private slots:
         // The "0" the box holds is selected: typing replaces it.
         QTest::keyClicks(plain.focusWidget(), u"F2"_s);
         QCOMPARE(plain.Text1[1]->text(), u"F2"_s);
-        for (int i = 1; i < 6; ++i)
+        for (int i = 1; i < 6; ++i) {
+            if (i >= 2 && i <= 4)
+                QTest::keyClicks(plain.Text1[size_t(i)], u"9"_s);
             QTest::keyClick(plain.Text1[size_t(i)], Qt::Key_Return);
+        }
         QCOMPARE(plain.focusWidget(), plain.CmdAdd);
         QTest::keyClick(plain.CmdAdd, Qt::Key_Return);
         QCOMPARE(fx->msgs->texts(), QStringList());

@@ -87,6 +87,7 @@ protected:
 private:
     void buildLayout();
     void addToolCommands();
+    void setTabOrderAsShown();
     void replaceMaterial(bool sameGroup);
     void setRowEditing(bool on);
     void rowClicked(QTreeWidgetItem *item);

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "frmopengc.h"
+#include "platform/keys.h"
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "project/projectstore.h"
@@ -71,7 +72,10 @@ FrmCopyGC::FrmCopyGC(const QString &targetJobId, QWidget *parent) : QDialog(pare
     layout->addWidget(chosenFrame, 5);
     resize(788, 531);
 
-    connect(Lvw1, &QTreeWidget::itemClicked, this, &FrmCopyGC::Lvw1_ItemClick);
+    // The job's lines follow the current job row, chosen by a click or by the keyboard.
+    platform::onItemChosen(Lvw1, [this](QTreeWidgetItem *) { Lvw1_ItemClick(); });
+    platform::rowKeys(Lvw3, {}, [this] { CmdRemove_Click(); });
+    platform::cancelOnEscape(this);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmCopyGC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmCopyGC::CmdRemove_Click);
     connect(CmdSelectAll, &QPushButton::clicked, this, &FrmCopyGC::CmdSelectAll_Click);
