@@ -76,6 +76,10 @@ FrmCopyGC::FrmCopyGC(const QString &targetJobId, QWidget *parent) : QDialog(pare
     platform::onItemChosen(Lvw1, [this](QTreeWidgetItem *) { Lvw1_ItemClick(); });
     platform::rowKeys(Lvw3, {}, [this] { CmdRemove_Click(); });
     platform::cancelOnEscape(this);
+    // Tab goes as the window reads: the jobs, their lines, the buttons, the chosen lines.
+    const QList<QWidget *> order = {Lvw1, Lvw2, CmdSelect, CmdRemove, CmdSelectAll, CmdRemoveAll, CmdSave, CmdExit, Lvw3};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
     connect(CmdSelect, &QPushButton::clicked, this, &FrmCopyGC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmCopyGC::CmdRemove_Click);
     connect(CmdSelectAll, &QPushButton::clicked, this, &FrmCopyGC::CmdSelectAll_Click);
