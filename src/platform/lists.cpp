@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -21,8 +22,33 @@ QListWidgetItem *selectedItem(const QListWidget *list)
     return items.isEmpty() ? nullptr : items.first();
 }
 
+namespace {
+// Tab into a list with rows but no current row makes its first row current: the list shows where
+// the keys act. (The view does so itself only until it has once had a current row.)
+class FirstRowOnTab : public QObject
+{
+public:
+    explicit FirstRowOnTab(QAbstractItemView *view) : QObject(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        auto *view = static_cast<QAbstractItemView *>(watched);
+        if (view->model() && !view->currentIndex().isValid() && view->model()->rowCount(view->rootIndex()) > 0)
+            view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+        return false;
+    }
+};
+} // namespace
+
 void currentIsSelected(QAbstractItemView *view)
 {
+    new FirstRowOnTab(view);
     QItemSelectionModel *sel = view->selectionModel();
     QObject::connect(sel, &QItemSelectionModel::currentChanged, view, [sel](const QModelIndex &current) {
         if (current.isValid() && !sel->isSelected(current))

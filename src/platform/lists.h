@@ -20,7 +20,8 @@ QListWidgetItem *selectedItem(const QListWidget *list);
 
 // In a one-choice list the current row is the selected row: a row made current (by the keyboard,
 // by code, or by the list taking the focus) is selected too, and when the selection is cleared the
-// list keeps no current row. So a row that looks chosen (highlighted, previewed, its values copied
+// list keeps no current row; Tab into a list with rows and no current row makes its first row
+// current. So a row that looks chosen (highlighted, previewed, its values copied
 // into boxes) is the row a command acts on, and nothing looks chosen when nothing is selected.
 void currentIsSelected(QAbstractItemView *view);
 

@@ -94,6 +94,10 @@ void FrmMCGS::setTabOrderAsShown()
 {
     // Columns left to right, each top to bottom: the catalogue, the commands, the bill and its row
     // editor. The command column holds buttons added after the rest was built.
+    // A tab widget hands the focus to its tab bar wherever it stands in the chain: only the bars
+    // are stops, each where it is drawn.
+    m_leftTabs->setFocusPolicy(Qt::NoFocus);
+    m_billTabs->setFocusPolicy(Qt::NoFocus);
     QList<QWidget *> order = {m_leftTabs->tabBar(), m_browser->tree(), m_browser->list()};
     for (int i = 0; i < m_commands->count(); ++i)
         if (QWidget *w = m_commands->itemAt(i)->widget())
