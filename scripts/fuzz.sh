@@ -16,7 +16,7 @@ shift || true
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then
   TARGETS=(fuzz_mc fuzz_dxf fuzz_ddd fuzz_workbook fuzz_formulasheet fuzz_formula fuzz_number fuzz_settings
-           fuzz_oldbase)
+           fuzz_oldbase fuzz_formulabook)
 fi
 
 source "$ROOT/scripts/packages.sh"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
           libxlsxwriter-dev libzip-dev libsqlite3-dev fonts-wqy-microhei python3-openpyxl poppler-utils
-          qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai
+          qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai libcups2-dev
           clang libclang-rt-14-dev)
 
 missing=()

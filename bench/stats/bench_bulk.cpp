@@ -450,8 +450,11 @@ void measure(const QTemporaryDir &dir, int windows)
     for (qint16 scheme : {qint16(0), qint16(1)}) {
         settings.scheme = scheme;
         const char *name = scheme == 0 ? "cutting scheme one" : "cutting scheme two";
+        // Each run on a store of its own, as the wizard makes one per run: no run reuses another's
+        // read of the pieces.
+        optimise::YHStore run;
         Path p(name);
-        const optimise::RunOutcome r = optimise::RunYH(yh, *codes, settings);
+        const optimise::RunOutcome r = optimise::RunYH(run, *codes, settings);
         const double s = p.stop();
         if (!r.ok)
             die(r.error);

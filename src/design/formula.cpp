@@ -52,7 +52,7 @@ float EvalFormula(QStringView expr, MacroTable &table, bool *stepFailed)
             const MacroTable::Prepared &p = table.m_prepared[i];
             if ((work += s.size()) > text::kMaxWork)
                 return noValue(stepFailed);
-            const qsizetype n = text::replaceAll(s, e.name, e.value, p.mode);
+            const qsizetype n = text::replaceAll(s, e.name, p.text, p.mode);
             if (n == text::kTooLong)
                 return noValue(stepFailed);
             if (n > 0 && !p.valueIsUpper)
@@ -64,10 +64,10 @@ float EvalFormula(QStringView expr, MacroTable &table, bool *stepFailed)
         return v;
     }
     QString s = expr.toString();
-    for (MacroTable::Entry &e : table.m_entries) {
+    for (qsizetype i = 0; i < table.m_entries.size(); ++i) {
         if ((work += s.size()) > text::kMaxWork)
             return noValue(stepFailed);
-        s = cal.Replace(s, e.name, e.value);
+        s = cal.Replace(s, table.m_entries[i].name, table.m_prepared[i].text);
         if (cal.textTooLong())
             return noValue(stepFailed);
     }

@@ -12,8 +12,9 @@ namespace design {
 // do not keep their order), so that a name is replaced before any shorter name inside it.
 void SortMacrosByNameLength(MacroTable &table);
 
-// The value of formula `expr` with every name of `table` replaced by its value, in table order,
-// as plain upper-case substrings (see Cal::Replace), and the rest evaluated by Cal::CalExpress.
+// The value of formula `expr` with every name of `table` replaced by its value (as
+// formulaValueText puts it in), in table order, as plain upper-case substrings (see Cal::Replace),
+// and the rest evaluated by Cal::CalExpress.
 // Upper-cases the table's names. Ends for every input, within a bounded amount of work: a formula
 // longer than text::kMaxTextLength, or one whose replacements would make it longer, or would read
 // more text in all than a few million characters, has no value (NaN, and *stepFailed is set), like

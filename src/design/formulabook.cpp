@@ -81,13 +81,14 @@ void FormulaBook::Bound::bind()
     QStringList names;
     for (qsizetype i = 0; prepared && i < entries.size(); ++i) {
         const MacroTable::Entry &e = entries[i];
+        const QString &value = m_table->m_prepared[i].text;
         names << e.name;
-        m_values << e.value;
-        m_tokens << numberToken(e.value);
+        m_values << value;
+        m_tokens << numberToken(value);
         if (e.name.isEmpty())
             continue;  // replaces nothing
-        prepared = !e.value.isEmpty();
-        for (const QChar c : e.value) {
+        prepared = !value.isEmpty();
+        for (const QChar c : value) {
             const int bit = digitBit(c);
             prepared = prepared && bit >= 0;
             seen |= bit >= 0 ? 1u << bit : 0u;

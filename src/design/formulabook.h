@@ -15,7 +15,7 @@ namespace design {
 // Formulas read once per sequence of names, for a run that evaluates the same bill formulas for many
 // windows (the component sheets of a job, say): each window then only puts its values into them.
 // Results are EvalFormula's to the bit. A table whose values could change what a name finds in a
-// formula (a value that is not digits and points alone, or one holding a character of a name
+// formula (a value put in that is not digits and points alone, or one holding a character of a name
 // replaced after it) is evaluated by EvalFormula itself.
 // The run owns the book; it keeps every formula it has met until it goes.
 class FormulaBook

@@ -9,6 +9,13 @@ namespace text {
 enum class ReplaceMode : quint8;
 }
 
+// What a formula gets in place of a name whose value is `value`. A value that is one number as
+// the program reads numbers everywhere else (platform::isNumeric: "1.5e3", "+5", "-5") goes in as
+// that number in a form the evaluator reads whole, which has no exponent and no sign: its digits,
+// "(0-" digits ")" when it is negative. Digits and points alone, and texts that are no number, go in
+// as they stand, so that they read as they always have.
+QString formulaValueText(const QString &value);
+
 // The named dimensions of one window: the dimension labels of its type's drawing, each
 // with the value the user gave it for this window and the label's drawing position. Fill it, call
 // SortMacrosByNameLength once, then call EvalFormula for every formula of the window's bill; the
@@ -19,7 +26,7 @@ public:
     struct Entry
     {
         QString name;
-        QString value;  // decimal text, put into formulas exactly as it stands
+        QString value;  // as typed; formulas get formulaValueText(value)
         float x = 0;
         float y = 0;
     };
@@ -42,6 +49,7 @@ private:
 
     struct Prepared
     {
+        QString text;  // formulaValueText of the value
         text::ReplaceMode mode;
         bool valueIsUpper;  // the value needs no upper-casing after it has been put in
     };

@@ -5,6 +5,7 @@
 #include "platform/surface.h"
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -168,7 +169,8 @@ public:
     bool OpenFileEX(const QString &picnum, QString *error = nullptr);
     // The same through a store that keeps its reads prepared for many drawings.
     bool OpenFileEX(const DrawingStore &store, const QString &picnum, QString *error = nullptr);
-    // Replaces the drawing by the lines, polylines and dimensions of a DXF file.
+    // Replaces the drawing by the lines, polylines and length dimensions of a DXF file, as CAD
+    // shows them; what it leaves out is told through the notice handler.
     bool InputDXF(const QString &cFilename, QString *error = nullptr);
 
     // --- Printing (page units are twips of the surface).
@@ -185,6 +187,19 @@ public:
 private:
     DrawingLists m_lists;
 };
+
+// What an arc entity draws: the circle through its three points and, on it, the polar angles (Y
+// turned upwards, 0 to 2 pi) from `from` counter-clockwise to `to`, those of the start and the
+// direction point; the end point only fixes the circle. Nothing for collinear points.
+struct ArcSpan
+{
+    QPointF centre;
+    double radius = 0;
+    double from = 0;
+    double to = 0;
+    bool covers(DrawPoint p) const; // p's polar angle lies in the span
+};
+std::optional<ArcSpan> arcSpan(DrawPoint S, DrawPoint E, DrawPoint D);
 
 // A library drawing read whole, for output elsewhere; null with *error when it cannot be read.
 std::shared_ptr<const DrawingLists> loadLibraryDrawing(const QString &number, QString *error = nullptr);

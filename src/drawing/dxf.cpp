@@ -1,15 +1,19 @@
-// DXF import: the LINE, LWPOLYLINE and DIMENSION entities of the ENTITIES section, coordinates as
-// they stand. The entities left out are counted by kind and told, so that an incomplete drawing
-// is known as such.
+// DXF import: the LINE, LWPOLYLINE, POLYLINE and DIMENSION entities of the ENTITIES section, drawn
+// as CAD shows them, coordinates as they stand. Whatever is left out (kinds the drawing cannot
+// hold, entities CAD does not show, entities past a list's capacity) is counted and told, so that
+// an incomplete drawing is known as such.
 #include "cpictire.h"
 #include "notice.h"
 #include "textcodec.h"
 
 #include "platform/numtext.h"
 
-#include <QFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -17,175 +21,598 @@ namespace drawing {
 
 namespace {
 
-enum class Entity { None, Line, Polyline, Dimension };
+constexpr int kDefaultDecimals = 4; // of a measurement, where the header names none
+constexpr int kLayersNamed = 10;    // hidden layers named in the notice; the rest are counted
 
-struct Reading
+// One group: its code and the index of its value line.
+struct Group
 {
-    QString name; // as the file names the entity; "" outside the ENTITIES section
-    Entity kind = Entity::None;
-    DrawPoint p10, p11, p13, p14;
-    bool done = false;       // the completing code came (21 of a line, 24 of a dimension)
-    QString text;
-    QList<DrawPoint> vertices;
-    bool lastVertexHasY = false;
+    int code = 0;
+    qsizetype line = 0;
 };
 
-// Parts of the entity before them (a polyline's vertices, a block reference's attributes).
-bool isSubEntity(const QString &name)
+// An entity, a table entry or a section's start: from one 0 group up to the next.
+struct Record
 {
-    return name == u"VERTEX" || name == u"SEQEND" || name == u"ATTRIB";
+    QStringView type; // into the file's lines
+    QList<Group> groups;
+};
+
+// A group code: a whole number, blanks around it allowed (writers pad codes to three places).
+std::optional<int> groupCode(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int code = 0;
+    qsizetype i = text.front() == u'-' ? 1 : 0;
+    if (i == text.size())
+        return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+        code = code * 10 + (text[i].unicode() - u'0');
+    }
+    return text.front() == u'-' ? -code : code;
+}
+
+// Calls take(section, record) for every record up to "0 EOF" (what follows it is not read) and
+// stops early when take returns false. An error text for a group code that is not a number.
+template<typename Take>
+std::optional<QString> forEachRecord(const QStringList &lines, Take take)
+{
+    QStringView section;
+    Record record;
+    bool open = false;
+    auto hand = [&] {
+        if (!open)
+            return true;
+        if (record.type == u"SECTION") {
+            section = {};
+            for (const Group &g : std::as_const(record.groups))
+                if (g.code == 2) {
+                    section = QStringView(lines.at(g.line)).trimmed();
+                    break;
+                }
+        } else if (record.type == u"ENDSEC") {
+            section = {};
+        }
+        return take(section, record);
+    };
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const std::optional<int> parsed = groupCode(lines.at(i));
+        if (!parsed)
+            return u"第 %1 行不是组码：%2"_s.arg(i + 1).arg(lines.at(i));
+        const int code = *parsed;
+        if (code != 0) {
+            if (open)
+                record.groups.append({code, i + 1});
+            continue;
+        }
+        if (!hand())
+            return std::nullopt;
+        record.type = QStringView(lines.at(i + 1)).trimmed();
+        record.groups.clear();
+        open = true;
+        if (record.type == u"EOF")
+            return std::nullopt;
+    }
+    hand();
+    return std::nullopt;
+}
+
+// Parts of the entity before them (a polyline's vertices, a block reference's attributes).
+bool isSubEntity(QStringView type)
+{
+    return type == u"VERTEX" || type == u"SEQEND" || type == u"ATTRIB";
+}
+
+QString joinCounts(const std::map<QString, int> &counts)
+{
+    QStringList items;
+    for (const auto &[name, count] : counts)
+        items << u"%1 %2"_s.arg(name).arg(count);
+    return items.join(u"，"_s);
+}
+
+// A measurement as CAD writes it: the given decimal places, trailing zeros after the point dropped.
+QString measurementText(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == u"-0" ? u"0"_s : text;
+}
+
+struct Vertex
+{
+    double x = 0;
+    double y = 0;
+    double bulge = 0;
+};
+
+// Flags written as a number; what no flags can be counts as none.
+int flagBits(double value) { return std::fabs(value) < 2147483648.0 ? int(value) : 0; }
+
+DrawPoint drawPoint(double x, double y) { return {float(x), float(y)}; }
+bool samePoint(const Vertex &a, const Vertex &b) { return drawPoint(a.x, a.y) == drawPoint(b.x, b.y); }
+
+// The arc entities for a polyline's arched segment from a to b: bulge is the tangent of a quarter
+// of its angle, counter-clockwise when positive. An arc entity draws between the polar angles of its
+// ends, never through angle 0, so the segment is cut where it passes that angle; an end that its
+// rounding to single precision puts across that angle is moved back onto its piece by a hair.
+// Nothing when the segment is no arc the drawing can hold (then it is drawn as its chord).
+std::optional<QList<ThreePoints>> arcPieces(const Vertex &a, const Vertex &b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::hypot(dx, dy);
+    const double sweep = 4 * std::atan(a.bulge);
+    const double radius = chord / (2 * std::sin(std::fabs(sweep) / 2));
+    // The centre lies on the chord's perpendicular bisector, k chord lengths left of its middle.
+    const double k = (1 - a.bulge * a.bulge) / (4 * a.bulge);
+    const double cx = (a.x + b.x) / 2 - k * dy, cy = (a.y + b.y) / 2 + k * dx;
+    if (!std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy) || radius <= 0)
+        return std::nullopt;
+    const double start = std::atan2(a.y - cy, a.x - cx);
+    const double end = start + sweep;
+    QList<double> cuts{start};
+    constexpr double turn = 2 * std::numbers::pi;
+    if (sweep > 0)
+        for (double t = std::floor(start / turn + 1) * turn; t < end; t += turn)
+            cuts << t;
+    else
+        for (double t = std::ceil(start / turn - 1) * turn; t > end; t -= turn)
+            cuts << t;
+    cuts << end;
+    auto at = [&](double t) { return drawPoint(cx + radius * std::cos(t), cy + radius * std::sin(t)); };
+    QList<ThreePoints> pieces;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const double t0 = cuts.at(i), t1 = cuts.at(i + 1), mid = (t0 + t1) / 2;
+        if (std::fabs(t1 - t0) < 1e-9)
+            continue;
+        bool placed = false;
+        for (double hair = 0; hair < 0.2 && !placed; hair = hair == 0 ? 1e-7 : hair * 10) {
+            const double h = t1 > t0 ? hair : -hair;
+            const ThreePoints piece{at(t0 + h), at(mid), at(t1 - h)};
+            const std::optional<ArcSpan> span = arcSpan(piece.P1, piece.P2, piece.P3);
+            if (span && span->covers(piece.P2)) {
+                pieces << piece;
+                placed = true;
+            }
+        }
+        if (!placed)
+            return std::nullopt;
+    }
+    return pieces;
+}
+
+class Import
+{
+public:
+    explicit Import(const QStringList &lines)
+        : m_lines(lines)
+    {
+    }
+    // False with the error text when the file is not a DXF file it can read.
+    bool run(CPictire &into, QString *error);
+    void tell() const;
+
+private:
+    bool readSetup(QStringView section, const Record &r);
+    bool readEntity(QStringView section, const Record &r);
+    // The value of an entity's group as a number; false (and the error) when it is not one.
+    bool number(const Group &g, double *out);
+    bool numbers(const Record &r, std::map<int, double> *out, std::initializer_list<int> codes);
+    QString raw(const Group &g) const { return m_lines.at(g.line); }
+    QStringView trimmed(const Group &g) const { return QStringView(m_lines.at(g.line)).trimmed(); }
+    // True for an entity CAD does not show (on a layer switched off or frozen, or in paper space),
+    // counted as such.
+    bool hidden(const Record &r);
+
+    void append(Kind kind, const ThreePoints &points, const QString &text = QString());
+    void addLine(const Record &r);
+    void addDimension(const Record &r);
+    void addPolyline(const QString &type, QList<Vertex> vertices, bool closed);
+    void finishPolyline();
+
+    const QStringList &m_lines;
+    CPictire *m_into = nullptr;
+    QString m_error;
+
+    // From the header, the layer table and the block definitions.
+    int m_decimals = kDefaultDecimals;
+    QStringList m_hiddenLayers; // switched off or frozen
+    struct Block
+    {
+        int entities = 0;
+        QStringList texts; // TEXT and MTEXT entities as CAD shows them
+    };
+    std::map<QString, Block> m_blocks;
+    QString m_block; // the block being defined
+
+    // The old-style polyline being read, up to its SEQEND.
+    struct Polyline
+    {
+        bool open = false;
+        bool shown = true; // false: left out, its vertices passed over
+        int flags = 0;
+        QList<Vertex> vertices;
+    } m_polyline;
+
+    // What was left out.
+    std::map<QString, int> m_leftOut;  // kinds not imported, and entities that gave nothing
+    std::map<QString, int> m_onHidden; // on layers switched off or frozen
+    QStringList m_hiddenNamed;         // those layers, in order of first use
+    std::map<QString, int> m_paper;    // in paper space
+    std::array<int, 6> m_full{};       // past the capacity, by the drawing's kind
+};
+
+bool Import::run(CPictire &into, QString *error)
+{
+    m_into = &into;
+    std::optional<QString> bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readSetup(s, r); });
+    if (!bad)
+        bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readEntity(s, r); });
+    if (!bad && !m_error.isEmpty())
+        bad = m_error;
+    if (bad) {
+        if (error)
+            *error = *bad;
+        return false;
+    }
+    finishPolyline();
+    return true;
+}
+
+bool Import::readSetup(QStringView section, const Record &r)
+{
+    if (section == u"HEADER" && r.type == u"SECTION") {
+        for (qsizetype i = 0; i + 1 < r.groups.size(); ++i) {
+            const Group &g = r.groups.at(i);
+            if (g.code == 9 && trimmed(g) == u"$DIMDEC") {
+                bool ok = false;
+                const int decimals = trimmed(r.groups.at(i + 1)).toInt(&ok);
+                if (ok && decimals >= 0 && decimals <= 8)
+                    m_decimals = decimals;
+            }
+        }
+    } else if (section == u"TABLES" && r.type == u"LAYER") {
+        QString name;
+        int colour = 0, flags = 0;
+        for (const Group &g : r.groups) {
+            if (g.code == 2)
+                name = trimmed(g).toString();
+            else if (g.code == 62)
+                colour = trimmed(g).toInt();
+            else if (g.code == 70)
+                flags = trimmed(g).toInt();
+        }
+        if (colour < 0 || (flags & 1))
+            m_hiddenLayers << name;
+    } else if (section == u"BLOCKS") {
+        if (r.type == u"BLOCK") {
+            m_block.clear();
+            for (const Group &g : r.groups)
+                if (g.code == 2) {
+                    m_block = trimmed(g).toString();
+                    break;
+                }
+        } else if (r.type == u"ENDBLK") {
+            m_block.clear();
+        } else if (!m_block.isEmpty()) {
+            Block &block = m_blocks[m_block];
+            ++block.entities;
+            const bool mtext = r.type == u"MTEXT";
+            if (!mtext && r.type != u"TEXT")
+                return true;
+            // An MTEXT's text comes in pieces: the 3 groups, then the 1 group.
+            QString text;
+            for (const Group &g : r.groups)
+                if (g.code == 1 || (g.code == 3 && mtext))
+                    text += raw(g);
+            const QString shown = dxfShownText(text, mtext);
+            if (!shown.isEmpty())
+                block.texts << shown;
+        }
+    }
+    return true;
+}
+
+bool Import::number(const Group &g, double *out)
+{
+    const QStringView v = trimmed(g);
+    if (platform::isNumeric(v)) {
+        const double d = platform::val(v);
+        if (std::isfinite(float(d))) {
+            *out = d;
+            return true;
+        }
+    }
+    m_error = u"第 %1 行不是数字：%2"_s.arg(g.line + 1).arg(raw(g));
+    return false;
+}
+
+// The first value of each code asked for; codes the record lacks are left out.
+bool Import::numbers(const Record &r, std::map<int, double> *out, std::initializer_list<int> codes)
+{
+    for (const Group &g : r.groups) {
+        if (out->contains(g.code) || std::find(codes.begin(), codes.end(), g.code) == codes.end())
+            continue;
+        if (!number(g, &(*out)[g.code]))
+            return false;
+    }
+    return true;
+}
+
+bool Import::hidden(const Record &r)
+{
+    QStringView layer = u"0";
+    for (const Group &g : r.groups) {
+        if (g.code == 8)
+            layer = trimmed(g);
+        else if (g.code == 67 && trimmed(g).toInt() == 1) {
+            ++m_paper[r.type.toString()];
+            return true;
+        }
+    }
+    // Layer names are the same in any case.
+    const auto found = std::find_if(m_hiddenLayers.cbegin(), m_hiddenLayers.cend(), [layer](const QString &name) {
+        return layer.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == m_hiddenLayers.cend())
+        return false;
+    ++m_onHidden[r.type.toString()];
+    if (!m_hiddenNamed.contains(*found))
+        m_hiddenNamed << *found;
+    return true;
+}
+
+void Import::append(Kind kind, const ThreePoints &points, const QString &text)
+{
+    if (!m_into->append(kind, points, text))
+        ++m_full[size_t(kind)];
+}
+
+bool Import::readEntity(QStringView section, const Record &r)
+{
+    if (r.type == u"VERTEX" && m_polyline.open) {
+        if (!m_polyline.shown)
+            return true;
+        std::map<int, double> v;
+        if (!numbers(r, &v, {10, 20, 42, 70}))
+            return false;
+        // A spline's frame points are not drawn: CAD shows the curve fitted through them.
+        if (flagBits(v[70]) & 16)
+            return true;
+        m_polyline.vertices << Vertex{v[10], v[20], v[42]};
+        return true;
+    }
+    finishPolyline();
+    if (section != u"ENTITIES" || r.type == u"SECTION" || r.type == u"ENDSEC" || isSubEntity(r.type))
+        return true;
+    if (r.type == u"POLYLINE") {
+        m_polyline.open = true;
+        m_polyline.shown = !hidden(r);
+        std::map<int, double> v;
+        if (!numbers(r, &v, {70}))
+            return false;
+        m_polyline.flags = flagBits(v[70]);
+        return true;
+    }
+    if (hidden(r))
+        return true;
+    if (r.type == u"LINE") {
+        addLine(r);
+    } else if (r.type == u"DIMENSION") {
+        addDimension(r);
+    } else if (r.type == u"LWPOLYLINE") {
+        QList<Vertex> vertices;
+        bool hasY = false;
+        int flags = 0;
+        for (const Group &g : r.groups) {
+            double d = 0;
+            if (g.code != 10 && g.code != 20 && g.code != 42 && g.code != 70)
+                continue;
+            if (!number(g, &d))
+                return false;
+            if (g.code == 10) {
+                vertices << Vertex{d, 0, 0};
+                hasY = false;
+            } else if (g.code == 20 && !vertices.isEmpty() && !hasY) {
+                vertices.last().y = d;
+                hasY = true;
+            } else if (g.code == 42 && !vertices.isEmpty()) {
+                vertices.last().bulge = d;
+            } else if (g.code == 70) {
+                flags = flagBits(d);
+            }
+        }
+        // A last vertex without its Y is a file cut short.
+        if (!vertices.isEmpty() && !hasY)
+            vertices.removeLast();
+        addPolyline(r.type.toString(), vertices, flags & 1);
+    } else {
+        ++m_leftOut[r.type.toString()];
+    }
+    return m_error.isEmpty();
+}
+
+void Import::addLine(const Record &r)
+{
+    std::map<int, double> v;
+    if (!numbers(r, &v, {10, 20, 11, 21}))
+        return;
+    // A line without its end point is a file cut short.
+    if (!v.contains(21)) {
+        ++m_leftOut[r.type.toString()];
+        return;
+    }
+    append(Kind::Line, {drawPoint(v[10], v[20]), drawPoint(v[11], v[21]), {}});
+}
+
+void Import::addDimension(const Record &r)
+{
+    std::map<int, double> v;
+    if (!numbers(r, &v, {10, 20, 11, 21, 13, 23, 14, 24, 42, 50, 70}))
+        return;
+    // Only lengths: a linear (rotated, horizontal, vertical) or an aligned dimension.
+    static const std::array<QString, 7> others{QString(), QString(), u"角度标注"_s, u"直径标注"_s, u"半径标注"_s,
+                                               u"三点角度标注"_s, u"坐标标注"_s};
+    const int type = flagBits(v[70]) & 7;
+    if (type >= 2) {
+        ++m_leftOut[type < 7 ? others[size_t(type)] : r.type.toString()];
+        return;
+    }
+    if (!v.contains(24)) { // cut short
+        ++m_leftOut[r.type.toString()];
+        return;
+    }
+    QString text;
+    const Group *textGroup = nullptr;
+    QString blockName;
+    for (const Group &g : r.groups) {
+        if (g.code == 1 && !textGroup)
+            textGroup = &g;
+        else if (g.code == 2 && blockName.isEmpty())
+            blockName = trimmed(g).toString();
+    }
+    const auto block = m_blocks.find(blockName);
+    if (!blockName.isEmpty() && block != m_blocks.end() && block->second.entities > 0) {
+        // CAD draws the dimension into its block: the text there is the text it shows.
+        text = block->second.texts.join(u' ');
+    } else {
+        const QString typed = textGroup ? raw(*textGroup) : QString();
+        if (typed != u" ") { // a single blank hides the text
+            double measured = v[42];
+            if (!(measured > 0)) {
+                const double dx = v[14] - v[13], dy = v[24] - v[23];
+                const double angle = v[50] * std::numbers::pi / 180;
+                measured = type == 1 ? std::hypot(dx, dy) : std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
+            }
+            text = dxfShownText(typed.isEmpty() ? u"<>"_s : typed, true);
+            text.replace(u"<>"_s, measurementText(measured, m_decimals));
+        }
+    }
+    append(Kind::Dim, {drawPoint(v[13], v[23]), drawPoint(v[14], v[24]), drawPoint(v[10], v[20])});
+    if (!text.isEmpty())
+        append(Kind::String, {drawPoint(v[11], v[21]), {}, {}}, text);
+}
+
+void Import::finishPolyline()
+{
+    if (!m_polyline.open)
+        return;
+    const Polyline p = std::exchange(m_polyline, Polyline());
+    if (!p.shown)
+        return;
+    // Meshes and polyface meshes are surfaces, not outlines.
+    if (p.flags & (16 | 64)) {
+        ++m_leftOut[u"POLYLINE"_s];
+        return;
+    }
+    addPolyline(u"POLYLINE"_s, p.vertices, p.flags & 1);
+}
+
+void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool closed)
+{
+    // A last vertex on the first closes the outline.
+    if (vertices.size() > 2 && samePoint(vertices.first(), vertices.last())) {
+        vertices.removeLast();
+        closed = true;
+    }
+    const qsizetype n = vertices.size();
+    if (n < 2) {
+        ++m_leftOut[type];
+        return;
+    }
+    // A rectangle: four corners with sides along the axes, none of them arched.
+    if (closed && n == 4) {
+        std::array<DrawPoint, 4> c;
+        bool straight = true;
+        for (qsizetype i = 0; i < 4; ++i) {
+            c[size_t(i)] = drawPoint(vertices.at(i).x, vertices.at(i).y);
+            straight = straight && vertices.at(i).bulge == 0;
+        }
+        const bool across = c[0].Y == c[1].Y && c[1].X == c[2].X && c[2].Y == c[3].Y && c[3].X == c[0].X;
+        const bool down = c[0].X == c[1].X && c[1].Y == c[2].Y && c[2].X == c[3].X && c[3].Y == c[0].Y;
+        if (straight && (across || down) && c[0].X != c[2].X && c[0].Y != c[2].Y) {
+            append(Kind::Rec, {c[0], c[2], {}});
+            return;
+        }
+    }
+    // Otherwise its segments: lines, and arcs where arched. Two vertices closed on each other
+    // make one straight segment, not two.
+    bool drawn = false;
+    const qsizetype segments = closed && (n > 2 || vertices.at(0).bulge != 0 || vertices.at(1).bulge != 0) ? n : n - 1;
+    for (qsizetype i = 0; i < segments; ++i) {
+        const Vertex &a = vertices.at(i);
+        const Vertex &b = vertices.at((i + 1) % n);
+        if (samePoint(a, b))
+            continue;
+        drawn = true;
+        if (a.bulge != 0) {
+            if (const std::optional<QList<ThreePoints>> pieces = arcPieces(a, b)) {
+                for (const ThreePoints &piece : *pieces)
+                    append(Kind::Arc, piece);
+                continue;
+            }
+        }
+        append(Kind::Line, {drawPoint(a.x, a.y), drawPoint(b.x, b.y), {}});
+    }
+    if (!drawn)
+        ++m_leftOut[type];
+}
+
+void Import::tell() const
+{
+    if (std::any_of(m_full.cbegin(), m_full.cend(), [](int n) { return n > 0; }))
+        notice(kCapacityText, kCapacityTitle, NoticeIcon::None);
+    QStringList lines;
+    if (!m_leftOut.empty())
+        lines << u"未导入："_s + joinCounts(m_leftOut);
+    if (!m_onHidden.empty()) {
+        QString layers = m_hiddenNamed.mid(0, kLayersNamed).join(u"，"_s);
+        if (m_hiddenNamed.size() > kLayersNamed)
+            layers += u" 等 %1 个图层"_s.arg(m_hiddenNamed.size());
+        lines << u"图层 %1 已关闭或冻结，其上的图形未导入：%2"_s.arg(layers, joinCounts(m_onHidden));
+    }
+    if (!m_paper.empty())
+        lines << u"图纸空间（布局）中的图形未导入：%1"_s.arg(joinCounts(m_paper));
+    static const std::array<QString, 6> kindNames{u"直线"_s, u"矩形"_s, u"箭头"_s, u"标注"_s, u"文字"_s, u"弧"_s};
+    QStringList full;
+    for (size_t k = 0; k < m_full.size(); ++k)
+        if (m_full[k] > 0)
+            full << u"%1 %2"_s.arg(kindNames[k]).arg(m_full[k]);
+    if (!full.isEmpty())
+        lines << u"一张图每种图形最多 %1 个，超出的未导入：%2"_s.arg(kCapacity).arg(full.join(u"，"_s));
+    if (!lines.isEmpty())
+        notice(lines.join(u'\n'), kDxfLeftOutTitle, NoticeIcon::Information);
 }
 
 } // namespace
 
 bool CPictire::InputDXF(const QString &cFilename, QString *error)
 {
-    auto fail = [error](const QString &text) {
-        if (error)
-            *error = text;
+    const std::optional<QByteArray> bytes = readFileBytes(cFilename, error);
+    if (!bytes)
         return false;
-    };
-    QFile file(cFilename);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QStringList lines = dxfLines(file.readAll());
-    file.close();
-
+    if (bytes->startsWith("AutoCAD Binary DXF")) {
+        if (error)
+            *error = u"这是二进制格式的 DXF 文件，本程序只读文本格式的 DXF 文件。"
+                     "请在 CAD 程序中把它另存为 ASCII（文本）格式的 DXF 文件，再打开。"_s;
+        return false;
+    }
+    const QStringList lines = dxfLines(*bytes);
     CPictire fresh;
-    int refused = 0;
-    std::map<QString, int> leftOut; // by entity name
-    Reading cur;
-    auto finish = [&] {
-        bool ok = true;
-        bool added = false;
-        switch (cur.kind) {
-        case Entity::None: break;
-        case Entity::Line:
-            if (cur.done) {
-                ok = fresh.append(Kind::Line, {cur.p10, cur.p11, {}});
-                added = true;
-            }
-            break;
-        case Entity::Polyline:
-            // A rectangle needs four vertices; a shorter polyline gives nothing.
-            if (cur.vertices.size() >= 4 && (cur.vertices.size() > 4 || cur.lastVertexHasY)) {
-                ok = fresh.append(Kind::Rec, {cur.vertices.at(0), cur.vertices.at(2), {}});
-                added = true;
-            }
-            break;
-        case Entity::Dimension:
-            if (cur.done) {
-                ok = fresh.append(Kind::Dim, {cur.p13, cur.p14, cur.p10});
-                refused += ok ? 0 : 1;
-                ok = fresh.append(Kind::String, {cur.p11, {}, {}}, cur.text);
-                added = true;
-            }
-            break;
-        }
-        refused += ok ? 0 : 1;
-        if (!added && !cur.name.isEmpty() && !isSubEntity(cur.name))
-            ++leftOut[cur.name];
-        cur = Reading();
-    };
-
-    bool inEntities = false;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const QString codeText = lines.at(i).trimmed();
-        bool codeOk = false;
-        const int code = codeText.toInt(&codeOk);
-        if (!codeOk)
-            return fail(u"第 %1 行不是组码：%2"_s.arg(i + 1).arg(lines.at(i)));
-        const QString &value = lines.at(i + 1);
-        const QString v = value.trimmed();
-        if (code == 0) {
-            finish();
-            if (v == u"ENDSEC") {
-                inEntities = false;
-            } else if (inEntities) {
-                cur.name = v;
-                cur.kind = v == u"LINE"         ? Entity::Line
-                         : v == u"LWPOLYLINE" ? Entity::Polyline
-                         : v == u"DIMENSION"  ? Entity::Dimension
-                                              : Entity::None;
-            }
-            continue;
-        }
-        if (code == 2 && v == u"ENTITIES") {
-            inEntities = true;
-            continue;
-        }
-        if (cur.kind == Entity::None)
-            continue;
-        auto number = [&](float *out) {
-            if (!platform::isNumeric(v))
-                return false;
-            const float f = float(platform::val(v));
-            if (!std::isfinite(f))
-                return false;
-            *out = f;
-            return true;
-        };
-        const bool coordinateCode = code == 10 || code == 20 || code == 11 || code == 21 || code == 13 || code == 23
-                                 || code == 14 || code == 24;
-        if (cur.kind == Entity::Dimension && code == 1) {
-            if (!cur.done)
-                cur.text = decodeDxfEscapes(value);
-            continue;
-        }
-        if (!coordinateCode)
-            continue;
-        float f = 0;
-        if (!number(&f))
-            return fail(u"第 %1 行不是数字：%2"_s.arg(i + 2).arg(value));
-        switch (cur.kind) {
-        case Entity::Line:
-            if (cur.done)
-                break;
-            if (code == 10) cur.p10.X = f;
-            else if (code == 20) cur.p10.Y = f;
-            else if (code == 11) cur.p11.X = f;
-            else if (code == 21) {
-                cur.p11.Y = f;
-                cur.done = true;
-            }
-            break;
-        case Entity::Polyline:
-            if (code == 10) {
-                cur.vertices.append({f, 0});
-                cur.lastVertexHasY = false;
-            } else if (code == 20 && !cur.vertices.isEmpty() && !cur.lastVertexHasY) {
-                cur.vertices.last().Y = f;
-                cur.lastVertexHasY = true;
-            }
-            break;
-        case Entity::Dimension:
-            if (cur.done)
-                break;
-            if (code == 10) cur.p10.X = f;
-            else if (code == 20) cur.p10.Y = f;
-            else if (code == 11) cur.p11.X = f;
-            else if (code == 21) cur.p11.Y = f;
-            else if (code == 13) cur.p13.X = f;
-            else if (code == 23) cur.p13.Y = f;
-            else if (code == 14) cur.p14.X = f;
-            else if (code == 24) {
-                cur.p14.Y = f;
-                cur.done = true;
-            }
-            break;
-        case Entity::None: break;
-        }
-    }
-    finish();
+    Import import(lines);
+    if (!import.run(fresh, error))
+        return false;
     takeLists(fresh);
-    if (refused > 0)
-        notice(kCapacityText, kCapacityTitle, NoticeIcon::None);
-    if (!leftOut.empty()) {
-        QStringList kinds;
-        for (const auto &[name, count] : leftOut)
-            kinds << u"%1 %2"_s.arg(name).arg(count);
-        notice(u"未导入："_s + kinds.join(u"，"_s), kDxfLeftOutTitle, NoticeIcon::Information);
-    }
+    import.tell();
     return true;
 }
 

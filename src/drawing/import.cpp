@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -68,8 +69,19 @@ QString resolveDrawingFile(const QString &stored, const QStringList &searchFolde
     return {};
 }
 
-bool ResetDrawingTables(QString *error, const QStringList &searchFolders)
+bool isAccessDatabase(const QString &path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(19);
+    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        && (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
+}
+
+bool ResetDrawingTables(QString *error, const QStringList &searchFolders, DrawingFileGaps *gaps)
+{
+    DrawingFileGaps found;
     DrawingStore store;
     platform::TransactionGuard guard(store.db());
     if (!guard.isActive())
@@ -83,28 +95,39 @@ bool ResetDrawingTables(QString *error, const QStringList &searchFolders)
             return fail(error, store.lastError());
         CPictire engine;
         const QString file = resolveDrawingFile(type.file, searchFolders);
-        if (!file.isEmpty())
-            engine.Open_File(file); // an unreadable file leaves the drawing empty
+        const QString named = type.file.trimmed();
+        // An unreadable file leaves the drawing empty, and is told.
+        if (file.isEmpty() && !named.isEmpty() && !found.missing.contains(named))
+            found.missing << named;
+        else if (!file.isEmpty() && !engine.Open_File(file) && !found.unreadable.contains(named))
+            found.unreadable << named;
         if (!store.save(n, engine.lists()))
             return fail(error, store.lastError());
         ++n;
     }
     if (!guard.commit())
         return fail(error, guard.errorText());
+    if (gaps)
+        *gaps = found;
     return true;
 }
 
-ImportStatus ImportOldDatabase(const QString &path, QString *error)
+ImportStatus ImportOldDatabase(const QString &path, QString *error, DrawingFileGaps *gaps)
 {
     if (app::isProgramDatabase(path)) {
         fail(error, u"不能导入程序自己的数据库"_s);
         return ImportStatus::OwnDatabase;
     }
+    // The database a workshop moving from an older program most likely brings.
+    if (isAccessDatabase(path)) {
+        fail(error, u"这是 Access (Jet) 数据库文件，本程序不能读取 Access (Jet) 数据库文件。"_s);
+        return ImportStatus::CannotOpen;
+    }
     QList<TableCopy> copies;
     {
         QString err;
         if (!platform::openSqlite(kOldConn, path, &err)) {
-            fail(error, err);
+            fail(error, QFileInfo::exists(path) ? u"文件不是数据库，或已损坏（%1）"_s.arg(err) : err);
             return ImportStatus::CannotOpen;
         }
         bool read = false;
@@ -134,7 +157,7 @@ ImportStatus ImportOldDatabase(const QString &path, QString *error)
         fail(error, store.lastError());
         return ImportStatus::Failed;
     }
-    if (!ResetDrawingTables(error, {QFileInfo(path).absolutePath()}))
+    if (!ResetDrawingTables(error, {QFileInfo(path).absolutePath()}, gaps))
         return ImportStatus::Failed;
     if (!guard.commit()) {
         fail(error, guard.errorText());

@@ -13,17 +13,29 @@ const QStringList &importTables();
 // importing it would empty the drawing library and change nothing else.
 enum class ImportStatus { Done, CannotOpen, Failed, OwnDatabase };
 
+// The drawing files that the types name but that were not found or not read: their drawings were
+// left empty. Each file once, in the order the types name them.
+struct DrawingFileGaps
+{
+    QStringList missing;
+    QStringList unreadable; // found, but not a drawing file that could be read
+};
+
 // Replaces the import tables of the main database by the older database's rows (field by field by
 // position), then rebuilds the drawing library; all in one transaction, so that a failure leaves
-// the main database unchanged. CannotOpen: the file is missing, not a database, or holds none of
-// the import tables.
-ImportStatus ImportOldDatabase(const QString &path, QString *error = nullptr);
+// the main database unchanged. CannotOpen: the file is missing, an Access (Jet) database, not a
+// database, or holds none of the import tables; *error says which.
+ImportStatus ImportOldDatabase(const QString &path, QString *error = nullptr, DrawingFileGaps *gaps = nullptr);
+
+// True when the file starts as an Access (Jet or ACE) database does.
+bool isAccessDatabase(const QString &path);
 
 // Empties the library (arcs included) and gives every type, in table order, the drawing number n
 // from 1 on, a 图 row named after the type and the contents of its drawing file (empty when the
 // file cannot be read). A file missing at its stored path is looked for by name in `searchFolders`
 // and the drawing-file folder. All or nothing.
-bool ResetDrawingTables(QString *error = nullptr, const QStringList &searchFolders = {});
+bool ResetDrawingTables(QString *error = nullptr, const QStringList &searchFolders = {},
+                        DrawingFileGaps *gaps = nullptr);
 
 // Where a stored drawing-file path is found now; empty when nowhere.
 QString resolveDrawingFile(const QString &stored, const QStringList &searchFolders = {});

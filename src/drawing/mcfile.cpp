@@ -5,7 +5,6 @@
 #include "platform/filewrite.h"
 #include "platform/numtext.h"
 
-#include <QFile>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -89,20 +88,10 @@ bool CPictire::SavePicture(const QString &filename, QString *error) const
 
 bool CPictire::Open_File(const QString &filename, QString *error)
 {
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    const std::optional<QByteArray> bytes = readFileBytes(filename, error);
+    if (!bytes)
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.close();
-    const std::optional<QString> text = decodeDrawingText(bytes);
+    const std::optional<QString> text = decodeDrawingText(*bytes);
     if (!text) {
         if (error)
             *error = u"文件编码无法识别"_s;

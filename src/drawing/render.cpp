@@ -132,11 +132,7 @@ void CPictire::DrawDim(platform::Surface &Obj, DrawPoint P1, DrawPoint P2, DrawP
     DrawArrow(Obj, e2, e1);
 }
 
-namespace {
-// The 16 points of an arc's 15 chords, in the coordinates of its defining points: on the circle
-// through the three, counter-clockwise from the smaller to the larger polar angle of the start and
-// the direction point; the end point only fixes the circle. Nothing for collinear points.
-std::optional<std::array<QPointF, 16>> arcPoints(DrawPoint S, DrawPoint E, DrawPoint D)
+std::optional<ArcSpan> arcSpan(DrawPoint S, DrawPoint E, DrawPoint D)
 {
     const QPointF s = pt(S), e = pt(E), dp = pt(D);
     const double a1 = s.x() - e.x(), b1 = s.y() - e.y();
@@ -146,19 +142,37 @@ std::optional<std::array<QPointF, 16>> arcPoints(DrawPoint S, DrawPoint E, DrawP
     const double det = a1 * b2 - a2 * b1;
     if (float(std::fabs(det)) == 0.0f) // collinear or coinciding points: no circle
         return std::nullopt;
-    const QPointF c((c1 * b2 - c2 * b1) / det, (a1 * c2 - a2 * c1) / det);
-    const double r = std::hypot(s.x() - c.x(), s.y() - c.y());
-    if (!finite(c) || !std::isfinite(r))
+    ArcSpan span;
+    span.centre = QPointF((c1 * b2 - c2 * b1) / det, (a1 * c2 - a2 * c1) / det);
+    span.radius = std::hypot(s.x() - span.centre.x(), s.y() - span.centre.y());
+    if (!finite(span.centre) || !std::isfinite(span.radius))
         return std::nullopt;
-    double a = polarAngle(s, c);
-    double b = polarAngle(dp, c);
-    if (b < a)
-        std::swap(a, b);
-    const double step = (b - a) / 15;
+    span.from = polarAngle(s, span.centre);
+    span.to = polarAngle(dp, span.centre);
+    if (span.to < span.from)
+        std::swap(span.from, span.to);
+    return span;
+}
+
+bool ArcSpan::covers(DrawPoint p) const
+{
+    const double t = polarAngle(pt(p), centre);
+    return t >= from && t <= to;
+}
+
+namespace {
+// The 16 points of an arc's 15 chords, in the coordinates of its defining points.
+std::optional<std::array<QPointF, 16>> arcPoints(DrawPoint S, DrawPoint E, DrawPoint D)
+{
+    const std::optional<ArcSpan> span = arcSpan(S, E, D);
+    if (!span)
+        return std::nullopt;
+    const double step = (span->to - span->from) / 15;
     std::array<QPointF, 16> points;
     for (int i = 0; i <= 15; ++i) {
-        const double t = a + i * step;
-        points[size_t(i)] = QPointF(r * std::cos(t) + c.x(), c.y() - r * std::sin(t));
+        const double t = span->from + i * step;
+        points[size_t(i)] = QPointF(span->radius * std::cos(t) + span->centre.x(),
+                                    span->centre.y() - span->radius * std::sin(t));
     }
     return points;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ansicodes.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
@@ -143,16 +144,22 @@ QStringList dxfLines(const QByteArray &bytes)
     return splitLines(platform::decodeLeniently(bytes, "GB18030").value_or(QString()));
 }
 
-QString decodeDxfEscapes(const QString &text)
+QString dxfShownText(const QString &text, bool mtext)
 {
-    if (!text.contains(u'\\') && !text.contains(u'%'))
-        return text;
+    if (!text.contains(u'\\') && !text.contains(u'%') && !(mtext && (text.contains(u'{') || text.contains(u'}'))))
+        return text.trimmed();
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
+    // The end of a code that runs to its semicolon; the text's end when it has none.
+    auto toSemicolon = [&](qsizetype from) {
+        const qsizetype end = text.indexOf(u';', from);
+        return end < 0 ? n : end;
+    };
     for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
         // \U+XXXX: a character by its code.
-        if (text[i] == u'\\' && i + 6 < n && text[i + 1].toUpper() == u'U' && text[i + 2] == u'+') {
+        if (c == u'\\' && i + 6 < n && text[i + 1].toUpper() == u'U' && text[i + 2] == u'+') {
             const QString digits = text.mid(i + 3, 4);
             if (std::all_of(digits.cbegin(), digits.cend(), isAsciiHexDigit)) {
                 out.append(QChar(digits.toUShort(nullptr, 16)));
@@ -161,18 +168,100 @@ QString decodeDxfEscapes(const QString &text)
             }
         }
         // %%c, %%d, %%p: the diameter, degree and plus-minus signs.
-        if (text[i] == u'%' && i + 2 < n && text[i + 1] == u'%') {
-            const QChar c = text[i + 2].toLower();
-            const char16_t sign = c == u'c' ? u'\u2300' : c == u'd' ? u'\u00B0' : c == u'p' ? u'\u00B1' : 0;
+        if (c == u'%' && i + 2 < n && text[i + 1] == u'%') {
+            const QChar code = text[i + 2].toLower();
+            const char16_t sign = code == u'c' ? u'\u2300' : code == u'd' ? u'\u00B0' : code == u'p' ? u'\u00B1' : 0;
             if (sign) {
                 out.append(QChar(sign));
                 i += 3;
                 continue;
             }
         }
-        out.append(text[i++]);
+        if (!mtext) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        if (c == u'{' || c == u'}') {
+            ++i;
+            continue;
+        }
+        if (c != u'\\' || i + 1 >= n) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        const QChar code = text[i + 1];
+        switch (code.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            out.append(code);
+            i += 2;
+            break;
+        case u'P':
+        case u'X':
+        case u'N':
+        case u'~':
+            out.append(u' ');
+            i += 2;
+            break;
+        case u'L':
+        case u'l':
+        case u'O':
+        case u'o':
+        case u'K':
+        case u'k':
+            i += 2;
+            break;
+        case u'f':
+        case u'F':
+        case u'A':
+        case u'C':
+        case u'c':
+        case u'H':
+        case u'Q':
+        case u'T':
+        case u'W':
+        case u'p':
+            i = toSemicolon(i + 2) + 1;
+            break;
+        case u'S': {
+            const qsizetype end = toSemicolon(i + 2);
+            QString stack = text.mid(i + 2, end - i - 2);
+            const auto at = std::find_if(stack.cbegin(), stack.cend(),
+                                         [](QChar s) { return s == u'^' || s == u'/' || s == u'#'; });
+            const qsizetype split = at == stack.cend() ? -1 : at - stack.cbegin();
+            if (split >= 0)
+                stack = stack.left(split).trimmed() + u'/' + stack.mid(split + 1).trimmed();
+            out.append(stack);
+            i = end + 1;
+            break;
+        }
+        default: // not a code: kept as it stands
+            out.append(c);
+            ++i;
+            break;
+        }
     }
-    return out;
+    return out.trimmed();
+}
+
+std::optional<QByteArray> readFileBytes(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<QByteArray> encodeGb18030(const QString &text)

@@ -21,9 +21,15 @@ std::optional<QString> decodeDrawingText(const QByteArray &bytes);
 // Chinese code page or in UTF-8, whichever its bytes read as Chinese text better. A byte that does
 // not decode shows as U+FFFD; the file is read whole whatever its bytes.
 QStringList dxfLines(const QByteArray &bytes);
-// A DXF text with its escapes read: \U+XXXX a character by its code, %%c, %%d, %%p the diameter,
-// degree and plus-minus signs (either case).
-QString decodeDxfEscapes(const QString &text);
+// A DXF text as CAD shows it: \U+XXXX a character by its code; %%c, %%d, %%p the diameter, degree
+// and plus-minus signs (either case). An MTEXT's text (a dimension's own text is one) also loses its
+// formatting: fonts, heights, colours, alignment and the like (\f...;, \A1; ...), braces, and the
+// underline and overline switches go; a line or column break (\P, \X, \N) and a non-breaking
+// space (\~) become a blank; a stacked fraction or tolerance \Sa^b; (or a/b, a#b) reads "a/b";
+// \\, \{ and \} are the characters themselves. Blanks around the result are dropped.
+QString dxfShownText(const QString &text, bool mtext);
+// A drawing or DXF file's bytes read whole; nullopt, and the reason in *error, when it cannot be read.
+std::optional<QByteArray> readFileBytes(const QString &path, QString *error);
 // nullopt only when the converter is missing.
 std::optional<QByteArray> encodeGb18030(const QString &text);
 // The lines of a text, with CRLF or LF ends; a last line without an end counts, an empty tail does not.

@@ -1,8 +1,9 @@
 #pragma once
 // Piece-list files (*.DDD): for each row a line with the length and a line with the quantity, CR LF
 // ended, written in GB18030 (GBK's bytes for every character GBK has); read in UTF-8 (with or
-// without a byte-order mark) or the Chinese code page. Reading takes delimited fields (a line end or a comma ends a field,
-// leading blanks are skipped, double quotes are dropped) in pairs, length then quantity.
+// without a byte-order mark) or the Chinese code page; UTF-16 text is refused. Reading takes
+// delimited fields (a line end or a comma ends a field, leading blanks are skipped, double quotes
+// are dropped) in pairs, length then quantity.
 #include "yhrun.h"
 
 #include <QByteArray>
@@ -11,15 +12,37 @@
 
 namespace optimise {
 
+// A value passed over while reading: not a number.
+struct DDDSkip
+{
+    int line = 0;      // 1-based line of the value
+    QString value;
+    QList<int> lines;  // every line passed over with it: the value's own, or a length's and its quantity's
+};
+
 struct DDDRead
 {
-    QList<PieceListRow> rows;  // the pairs read before any stop
-    bool complete = true;      // false when the file ended inside a pair
-    bool badValue = false;     // reading stopped at a value that is no number
+    QList<PieceListRow> rows;  // the pairs read
+    QList<DDDSkip> skipped;    // values that are no number, in file order; reading went on past them
+    bool complete = true;      // false when the file ended with a length and no quantity after it
+    int trailingLine = 0;      // then the line of that length
+    QString trailingValue;     //   and the length
+    bool utf16 = false;        // a UTF-16 text: nothing read
 };
 
 QByteArray formatDDD(const QList<PieceListRow> &rows);
+// A value that is no number ends the pair it begins or ends, which is passed over; a value with no
+// digit where a length would start (a heading such as "长度") is passed over alone, so the pairs
+// after it keep their order.
 DDDRead parseDDD(const QByteArray &bytes);
+
+// What the user is told after a reading that passed over or could not read something; empty when
+// every value was read. It keeps the words "数据不合法" for values that are no number and names
+// each one's line and text.
+QString dddReadNotice(const DDDRead &read);
+
+// "“１２００”不是数字" with, for full-width digits or points, how to type them.
+QString notANumberText(const QString &value);
 
 // Appends the file's pairs to *rows (those before a stop included). False when the file cannot be read.
 bool LoadDDDFile(const QString &fileName, QList<PieceListRow> *rows, DDDRead *read = nullptr);

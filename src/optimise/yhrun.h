@@ -35,6 +35,11 @@ struct PieceListRow
 // The rows grouped by length with summed quantities, longest first (shortest first when ascending).
 QList<LengthQty> groupPieceList(const QList<PieceListRow> &rows, bool ascending);
 
+// What a run of the rows cannot cut for their size (a length beyond 16 bits with its allowances, a
+// count, or the counts of one length together, beyond what one material may hold), said with the
+// value and its row; empty when they fit.
+QString pieceListTooLarge(const QList<PieceListRow> &rows, const CutSettings &settings);
+
 // Replaces 优化数据 with the rows (长度 and 数量 only) and 优化结果 with their plan under `name`.
 // Every length and quantity must be a number; otherwise nothing is written.
 RunOutcome runPieceList(YHStore &store, const QString &name, const QList<PieceListRow> &rows,

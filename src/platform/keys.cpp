@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -92,10 +91,10 @@ protected:
     }
 };
 
-// The keys a work window holds: its actions' shortcuts and its controls' access keys.
+// The shortcuts of a work window's actions.
 QList<QKeySequence> heldKeys(const QWidget *window)
 {
-    QList<QKeySequence> keys = accessKeys(window);
+    QList<QKeySequence> keys;
     for (const QAction *a : window->findChildren<QAction *>())
         keys += a->shortcuts();
     return keys;
@@ -107,13 +106,6 @@ bool isInside(const QObject *object, const QObject *ancestor)
         if (object == ancestor)
             return true;
     return false;
-}
-
-QString withoutAccessKey(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    return text.replace(QStringLiteral("\x01"), QStringLiteral("&&"));
 }
 
 class WorkWindowKeys : public QObject
@@ -143,16 +135,6 @@ private:
                 a->setShortcuts(QList<QKeySequence>());
             }
         }
-        // A menu of the main menu bar opens on its access key wherever the focus is.
-        for (QMenuBar *bar : main->findChildren<QMenuBar *>()) {
-            if (isInside(bar, m_area))
-                continue;
-            for (QAction *a : bar->actions())
-                if (held.contains(QKeySequence::mnemonic(a->text()))) {
-                    m_texts.append({a, a->text()});
-                    a->setText(withoutAccessKey(a->text()));
-                }
-        }
     }
 
     void giveBack()
@@ -160,16 +142,11 @@ private:
         for (const auto &[action, keys] : std::as_const(m_shortcuts))
             if (action)
                 action->setShortcuts(keys);
-        for (const auto &[action, text] : std::as_const(m_texts))
-            if (action)
-                action->setText(text);
         m_shortcuts.clear();
-        m_texts.clear();
     }
 
     QMdiArea *m_area;
     QList<std::pair<QPointer<QAction>, QList<QKeySequence>>> m_shortcuts;
-    QList<std::pair<QPointer<QAction>, QString>> m_texts;
 };
 } // namespace
 
@@ -253,6 +230,7 @@ OkCancelRow okCancelRow(QDialog *dialog, const QString &okName, const QString &c
     row.layout->addWidget(row.cancel);
     new EnterChain(dialog, QList<QWidget *>(boxes) << row.ok);
     QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    cancelOnEscape(dialog);
     return row;
 }
 

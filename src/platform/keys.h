@@ -31,10 +31,11 @@ void installKeyRules();
 // of boxes, one entry per control.
 QList<QKeySequence> accessKeys(const QWidget *window);
 
-// While a work window of `area` is active, its own keys win over the main window's: a shortcut of
-// one of its actions, or an access key of one of its controls, is taken off the main window's
-// items and menus that hold the same key, and given back when another window (or none) is active.
-// Work windows never clash with each other: Qt gives a window's keys only to the active one.
+// While a work window of `area` is active, its own shortcuts win over the main window's: a shortcut
+// of one of its actions is taken off the main window's items that hold the same key, and given back
+// when another window (or none) is active. Work windows never clash with each other: Qt gives a
+// window's keys only to the active one. Access keys are not traded: no control of a work window
+// holds one of the main menu bar's.
 void letWorkWindowKeysWin(QMdiArea *area);
 
 // The dialog closes on Esc, as its cancel button does.
@@ -66,7 +67,8 @@ private:
 };
 
 // The OK and Cancel buttons at the right of one row, neither a default button: Enter moves
-// through `boxes` and from the last one to OK, which it then presses; Cancel rejects the dialog.
+// through `boxes` and from the last one to OK, which it then presses; Cancel, and Esc, reject the
+// dialog.
 struct OkCancelRow
 {
     QHBoxLayout *layout = nullptr;

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <cmath>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -137,6 +141,108 @@ void fitListColumns(QWidget *root)
             keepFitted(tree->header(), tree);
     for (QTableView *table : tables)
         keepFitted(table->horizontalHeader(), table);
+}
+
+QRect fitFramedWindow(const QRect &client, const QMargins &frame, const QRect &available)
+{
+    if (available.isEmpty())
+        return client;
+    const QRect framed = fitInside(client.marginsAdded(frame), available);
+    QRect fitted = framed.marginsRemoved(frame);
+    fitted.setSize(fitted.size().expandedTo(QSize(1, 1)));
+    return fitted;
+}
+
+namespace {
+
+// The window manager's frame around a top-level window; before it is framed, a frame as large as
+// most window managers draw (a title bar and thin borders), so that the window fits from the start.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect g = window->geometry(), f = window->frameGeometry();
+    if (f != g)
+        return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    const int border = 4;
+    const int title = std::max(30, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    return {border, title, border, border};
+}
+
+QRect availableFor(const QWidget *window, const QRect &geometry)
+{
+    const QScreen *screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Before the first show (`beforeShow`) a window never placed is centred, and a maximised one gets the
+// normal geometry it will come back to fitted; once shown, only a window at its normal size is moved.
+void fitOnScreen(QWidget *window, bool beforeShow)
+{
+    const Qt::WindowStates states = window->windowState();
+    const bool maximised = states & Qt::WindowMaximized;
+    if ((states & (Qt::WindowFullScreen | Qt::WindowMinimized)) || (maximised && !beforeShow))
+        return;
+    const QRect before = maximised ? window->normalGeometry() : window->geometry();
+    QRect client = before;
+    const QRect available = availableFor(window, client);
+    if (available.isEmpty())
+        return;
+    const QMargins frame = frameOf(window);
+    if (beforeShow && !window->testAttribute(Qt::WA_Moved))
+        client.moveCenter(available.center() + QPoint(frame.left() - frame.right(), frame.top() - frame.bottom()) / 2);
+    const QRect fitted = fitFramedWindow(client, frame, available);
+    if (fitted == before)
+        return;
+    if (maximised) {
+        // The normal geometry is what the window comes back to when it is restored.
+        window->setWindowState(states & ~Qt::WindowMaximized);
+        window->setGeometry(fitted);
+        window->setWindowState(states);
+    } else {
+        window->setGeometry(fitted);
+    }
+}
+
+// Fits the window again once the window manager has framed it (its real frame may be larger than the
+// one assumed); it stops at the first activation, after which the frame is known wherever there is one.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate: break;
+        default: return false;
+        }
+        const bool framed = m_window->frameGeometry() != m_window->geometry();
+        if (!framed && event->type() != QEvent::WindowActivate)
+            return false;
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, m_window, [w = m_window] { fitOnScreen(w, false); });
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void showInsideScreen(QWidget *window)
+{
+    fitOnScreen(window, true);
+    new FrameWatch(window);
+    window->show();
 }
 
 void keepInsideArea(QMdiArea *area, QMdiSubWindow *sub)

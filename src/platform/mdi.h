@@ -15,6 +15,16 @@ QMdiSubWindow *addSubWindow(QMdiArea *area, QWidget *widget);
 // Moves, and shrinks if need be, a sub-window at its own size so that its frame lies inside the area.
 void keepInsideArea(QMdiArea *area, QMdiSubWindow *sub);
 
+// The geometry (client rect) of a top-level window whose frame adds `frame` around it, shrunk and then
+// moved so that the window with its frame lies inside `available`, a screen's available area.
+QRect fitFramedWindow(const QRect &client, const QMargins &frame, const QRect &available);
+
+// Shows a top-level window inside the available area of its screen, its title bar and borders
+// included: a size or place it was given (a placement saved on a larger screen) is fitted before it
+// is shown, and again once the window manager has framed it; a window never placed is centred. A
+// maximised window keeps its state, and the normal geometry it returns to is fitted.
+void showInsideScreen(QWidget *window);
+
 // Fits every list column of `root` to its header text and its widest cell, now, once shown, and
 // whenever the list's headers or rows change. A width the form set is kept where the list has room
 // for it; a very long cell shows whole once the user widens its column.

@@ -18,20 +18,56 @@ PrintSurfaceFactory &factory()
     return f;
 }
 
+PrintQueueProbe &probe()
+{
+    static PrintQueueProbe p;
+    return p;
+}
+
 void reportFailure(QWidget *parent)
 {
     showError(parent, u"打印出错！请检查打印机是否可用。"_s);
 }
 
+std::optional<PrintQueueState> queueOf(const QPrinter &printer)
+{
+    if (probe())
+        return probe()(printer);
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return std::nullopt;
+    return cupsQueueState(printer.printerName());
+}
+
+// Says why the printer's queue would drop the job; false when it takes jobs.
+bool refused(QWidget *parent, const QPrinter &printer)
+{
+    const std::optional<PrintQueueState> state = queueOf(printer);
+    const QString why = state ? queueRefusal(*state) : QString();
+    if (why.isEmpty())
+        return false;
+    showError(parent, why);
+    return true;
+}
+
 } // namespace
 
-bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation orientation, const PaintJob &paint)
+QString printJobName(const QString &document, const QString &of)
+{
+    return of.trimmed().isEmpty() ? document : document + u" - "_s + of.trimmed();
+}
+
+bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation orientation, const QString &docName,
+                   const PaintJob &paint)
 {
     bool defaultFailed = false;
     if (route == PrintRoute::DefaultPrinter) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageOrientation(orientation);
-        if (messages().useDefaultPrinter(&printer)) {
+        printer.setDocName(docName);
+        // A default printer whose queue refuses jobs is named with its cause; the dialog then offers
+        // another printer, as for one that cannot be opened.
+        if (messages().useDefaultPrinter(&printer) && !refused(parent, printer)) {
+            printer.setDocName(docName);
             switch (paint(printer)) {
             case PaintOutcome::Done: return true;
             case PaintOutcome::Stopped: return false;
@@ -41,6 +77,7 @@ bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation o
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(orientation);
+    printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(u"printDialog"_s);
     if (execDialog(&dialog) != QDialog::Accepted) {
@@ -49,6 +86,9 @@ bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation o
             reportFailure(parent);
         return false;
     }
+    if (refused(parent, printer))
+        return false;
+    printer.setDocName(docName);
     switch (paint(printer)) {
     case PaintOutcome::Done: return true;
     case PaintOutcome::Stopped: return false;
@@ -58,13 +98,14 @@ bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation o
     return false;
 }
 
-bool printOnSurface(QWidget *parent, PrintRoute route, const std::function<bool(Surface &)> &draw)
+bool printOnSurface(QWidget *parent, PrintRoute route, const QString &docName,
+                    const std::function<bool(Surface &)> &draw)
 {
     if (factory()) {
         const std::unique_ptr<Surface> surface = factory()();
         return draw(*surface);
     }
-    return printDocument(parent, route, QPageLayout::Portrait, [&draw](QPrinter &printer) {
+    return printDocument(parent, route, QPageLayout::Portrait, docName, [&draw](QPrinter &printer) {
         PrinterSurface surface(&printer);
         const bool completed = draw(surface);
         surface.endDocument();
@@ -84,5 +125,7 @@ std::unique_ptr<Surface> printPageSurface()
 }
 
 void setPrintSurfaceFactory(PrintSurfaceFactory f) { factory() = std::move(f); }
+
+void setPrintQueueProbe(PrintQueueProbe p) { probe() = std::move(p); }
 
 } // namespace platform

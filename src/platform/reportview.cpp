@@ -39,10 +39,11 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 }
 } // namespace
 
-void previewReport(QWidget *parent, const Report &report, const QString &caption)
+void previewReport(QWidget *parent, const Report &report, const QString &caption, const QString &docName)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(report.orientation);
+    printer.setDocName(docName);
     QDialog dialog(parent);
     dialog.setObjectName(u"reportPreview"_s);
     dialog.setWindowTitle(caption);
@@ -64,8 +65,8 @@ void previewReport(QWidget *parent, const Report &report, const QString &caption
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(buttons);
     layout->addWidget(view, 1);
-    QObject::connect(print, &QPushButton::clicked, &dialog, [&dialog, &report] {
-        if (printReport(&dialog, report))
+    QObject::connect(print, &QPushButton::clicked, &dialog, [&dialog, &report, &docName] {
+        if (printReport(&dialog, report, docName))
             dialog.accept();
     });
     QObject::connect(zoomIn, &QPushButton::clicked, view, [view] { view->zoomIn(); });
@@ -76,9 +77,10 @@ void previewReport(QWidget *parent, const Report &report, const QString &caption
     execDialog(&dialog);
 }
 
-bool printReport(QWidget *parent, const Report &report, PrintRoute route)
+bool printReport(QWidget *parent, const Report &report, const QString &docName, PrintRoute route)
 {
-    return printDocument(parent, route, report.orientation, [&report](QPrinter &p) { return render(&p, report); });
+    return printDocument(parent, route, report.orientation, docName,
+                         [&report](QPrinter &p) { return render(&p, report); });
 }
 
 bool writeReportPdf(const Report &report, const QString &path, QString *error)

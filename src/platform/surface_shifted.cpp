@@ -51,8 +51,11 @@ void ShiftedSurface::setFont(const QFont &font)
 
 QPointF centringOffset(const Surface &sheet, const QRectF &content)
 {
-    return {std::max(0.0, (sheet.width() - content.width()) / 2 - content.left()),
-            std::max(0.0, (sheet.height() - content.height()) / 2 - content.top())};
+    const auto centre = [](double sheetSide, double side, double start) {
+        return sheetSide >= side ? (sheetSide - side) / 2 - start : 0.0;
+    };
+    return {centre(sheet.width(), content.width(), content.left()),
+            centre(sheet.height(), content.height(), content.top())};
 }
 
 } // namespace platform

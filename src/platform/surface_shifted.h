@@ -39,9 +39,9 @@ private:
     QPointF m_offset;
 };
 
-// The offset that centres `content` (in the page's own units) on the sheet both ways. It never moves
-// the content up or to the left: on a surface no larger than the content, the page stays as laid
-// out.
+// The offset that centres `content` (in the page's own units) on the sheet both ways, whatever paper
+// the printer has: on Letter a page laid out for A4 moves up into the middle. Along a side where the
+// sheet is smaller than the content the page stays as laid out.
 QPointF centringOffset(const Surface &sheet, const QRectF &content);
 
 } // namespace platform

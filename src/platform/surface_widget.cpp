@@ -1,6 +1,7 @@
 #include "surface_widget.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -57,13 +58,17 @@ QPointF WidgetSurface::fromPixels(QPointF px) const
     return {sx > 0 ? px.x() / sx : 0.0, sy > 0 ? px.y() / sy : 0.0};
 }
 
+// The pixmap holds the screen's pixels, not the widget's logical ones: at a device pixel ratio of 2
+// it is twice as wide and high, so that lines and texts are drawn sharp rather than stretched.
 void WidgetSurface::ensurePixmap()
 {
-    const QSize s = size().expandedTo(QSize(1, 1));
-    if (m_pixmap.size() == s)
+    const qreal ratio = pixelRatio();
+    const QSize s = (QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (m_pixmap.size() == s && m_pixmap.devicePixelRatio() == ratio)
         return;
     endPixmapPainter();
     QPixmap next(s);
+    next.setDevicePixelRatio(ratio);
     next.fill(m_background);
     if (!m_pixmap.isNull()) {
         QPainter p(&next);
@@ -71,6 +76,8 @@ void WidgetSurface::ensurePixmap()
     }
     m_pixmap = next;
 }
+
+qreal WidgetSurface::pixelRatio() const { return devicePixelRatioF(); }
 
 // One painter stays open on the pixmap across many figures; it is ended before the pixmap is shown.
 QPainter &WidgetSurface::pixmapPainter()
@@ -86,10 +93,13 @@ QPainter &WidgetSurface::pixmapPainter()
 
 void WidgetSurface::endPixmapPainter() { m_painter.reset(); }
 
+// Widths in whole screen pixels, as many per line as the ratio gives to one logical pixel: every
+// line of one width comes out equally thick, also at a ratio of 1.5.
 QPen WidgetSurface::currentPen() const
 {
     QPen pen(m_color);
-    pen.setWidthF(m_lineWidth <= 1.0 ? 0.0 : m_lineWidth);
+    pen.setCosmetic(true);
+    pen.setWidthF(std::max(1.0, std::round(std::max(1.0, m_lineWidth) * pixelRatio())));
     pen.setStyle(m_style == LineStyle::Dash ? Qt::DashLine : Qt::SolidLine);
     return pen;
 }
@@ -234,7 +244,10 @@ void WidgetSurface::paintOverlay(QPainter &p) const
     for (const OverlayItem &item : std::as_const(m_overlay))
         paintItem(p, item);
     if (m_crossVisible) {
-        p.setPen(QPen(m_color));
+        QPen pen(m_color);
+        pen.setCosmetic(true);
+        pen.setWidthF(std::max(1.0, std::round(pixelRatio())));
+        p.setPen(pen);
         const QPointF c = toPixels(m_cross);
         const QPointF h = toPixels(QPointF(m_crossHalf, m_crossHalf));
         p.drawLine(QPointF(c.x() - h.x(), c.y()), QPointF(c.x() + h.x(), c.y()));
@@ -257,8 +270,21 @@ void WidgetSurface::paintEvent(QPaintEvent *event)
     endPixmapPainter();
     ensurePixmap();
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_pixmap, event->rect());
+    const QRect r = event->rect();
+    const qreal ratio = m_pixmap.devicePixelRatio();
+    p.drawPixmap(QRectF(r), m_pixmap, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     paintOverlay(p);
+}
+
+bool WidgetSurface::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // Moved to a screen of another pixel ratio: the owner draws again into a pixmap of the new size.
+    if (event->type() == QEvent::ScreenChangeInternal && m_pixmap.devicePixelRatio() != pixelRatio()) {
+        ensurePixmap();
+        emit resized();
+    }
+    return done;
 }
 
 void WidgetSurface::resizeEvent(QResizeEvent *event)

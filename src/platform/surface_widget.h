@@ -48,8 +48,11 @@ public:
     QPointF toPixels(QPointF p) const;
     QPointF fromPixels(QPointF px) const;
 
-    // What the box shows now (pixmap with the overlay and cross-hair).
+    // What the box shows now (pixmap with the overlay and cross-hair), in screen pixels: at a device
+    // pixel ratio of 2 twice the widget's size, with that ratio set.
     QImage snapshot();
+    // The device pixel ratio painted at: the screen's.
+    qreal pixelRatio() const;
     QSize sizeHint() const override { return {320, 240}; }
 
 signals:
@@ -60,6 +63,7 @@ signals:
     void resized();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

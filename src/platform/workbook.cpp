@@ -31,7 +31,7 @@ void Sheet::setDate(int row, int column, const QDate &date, const CellFormat &fo
 {
     CellFormat f = format;
     if (f.numberFormat.isEmpty())
-        f.numberFormat = u"yyyy-mm-dd"_s;
+        f.numberFormat = u"yyyy\"年\"m\"月\"d\"日\""_s; // the program's one date form
     // Serial numbers count days from 1899-12-30, which absorbs the spreadsheet's phantom 1900-02-29.
     setNumber(row, column, double(QDate(1899, 12, 30).daysTo(date)), f);
 }

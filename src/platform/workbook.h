@@ -161,18 +161,21 @@ inline constexpr qint64 kWorkbookMaxUnpackedMB = 64; // every part read, decompr
 inline constexpr qint64 kWorkbookMaxHeldMB = 64;      // the cells kept, with the strings they use
 
 // The first worksheet (in the workbook's tab order) of an .xlsx file, read as a stream: only the
-// cells of `area` are kept. Each cell gives the text stored for it, not the text the spreadsheet
-// program displays:
+// cells of `area` are kept. Each cell gives the text stored for it:
 // - text cells (shared strings, inline strings, formula text results) give their text exactly,
 //   blanks and line breaks kept, rich-text runs joined and phonetic guides left out;
-// - number cells give the number as written in the file ("6000", "0.85", "1E-05"); number
-//   formats are not applied, so a date gives its serial number;
+// - number cells give the number as written in the file ("6000", "0.85", "1E-05"): number
+//   formats are not applied, except that a cell whose format shows a date or time gives that
+//   text as the sheet shows it ("2024-05-03", "2024/5/3"; the ISO form for forms not rendered);
+// - a merged range gives its top-left value to every row of its first column (reading to the first
+//   empty column A goes on through the rows such a range covers there);
 // - a formula cell gives its last computed value; a kept formula cell without one (as programs
 //   that do not compute write them) refuses the file, naming the cell;
 // - truth values give "TRUE" or "FALSE", error values their code ("#DIV/0!").
 // Other files are refused with what they are: an old binary workbook (.xls), an OpenDocument
-// spreadsheet (.ods), a binary workbook (.xlsb), another document or zip file. A workbook beyond
-// the bounds above is refused as too large.
+// spreadsheet (.ods), a binary workbook (.xlsb), another document or zip file; a workbook cut short
+// as damaged or incomplete. A hidden first sheet is refused, named. A workbook beyond the bounds
+// above is refused as too large.
 std::optional<CellGrid> readFirstSheet(const QString &path, QString *error = nullptr, const SheetArea &area = {});
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // The sheet is read as a stream, only as far as the caller's area reaches, and of the shared
 // strings only those its kept cells use; the package (xlsxpackage.h) bounds the rest.
 #include "workbook.h"
+#include "xlsxdates.h"
 #include "xlsxpackage.h"
 
 #include <QFile>
@@ -26,6 +27,11 @@ using namespace xlsx;
 struct Unreadable
 {
     QString why;
+};
+// The sheet the reading would take is one the spreadsheet program does not show.
+struct HiddenSheet
+{
+    QString name;
 };
 // A sound file of another kind.
 struct OtherKind
@@ -160,12 +166,39 @@ struct SharedRef
     quint32 index;
 };
 
+// A number cell with a style, which may show its number as a date.
+struct StyledNumber
+{
+    int row;
+    int column;
+    quint32 style;
+    double number;
+};
+
+// Merged ranges, as the sheet lists them after its cells.
+struct Merges
+{
+    QList<CellRange> ranges;
+
+    // A row inside a range of column A below its top row: the sheet shows column A filled there.
+    bool coversColumnA(int row) const
+    {
+        return std::any_of(ranges.cbegin(), ranges.cend(), [row](const CellRange &m) {
+            return m.firstColumn == 0 && m.firstRow < row && row <= m.lastRow;
+        });
+    }
+};
+
 // What the sheet pass leaves for the shared strings and the checks after them.
 struct SheetCells
 {
     CellGrid grid;
     std::vector<SharedRef> shared;                     // kept cells that take a shared string
+    std::vector<StyledNumber> styled;                  // kept number cells with a style
     std::optional<std::pair<int, int>> withoutResult; // the first kept formula cell with no value
+    Merges merges;
+    // Reading to the first empty column A: the row where it stopped, when it stopped early.
+    std::optional<int> gap;
 };
 
 // One <c> of the sheet, as its tokens come.
@@ -176,6 +209,7 @@ struct CellReading
     int column = 0;
     bool kept = false;
     QString type;
+    std::optional<quint32> style;
     bool formula = false;
     int valueDepth = 0; // of the <v> being read
     bool hasValue = false;
@@ -187,14 +221,20 @@ struct CellReading
 class SheetReader
 {
 public:
-    SheetReader(Package &package, const QString &part, const SheetArea &area)
-        : m_package(package), m_reader(package, part), m_area(area)
+    // `merges`: the sheet's merged ranges when a first reading found them; rows they cover in
+    // column A are then read on.
+    SheetReader(Package &package, const QString &part, const SheetArea &area, const Merges *merges = nullptr)
+        : m_package(package), m_reader(package, part), m_area(area), m_knownMerges(merges)
     {
     }
 
     SheetCells read()
     {
         for (;;) {
+            if (m_skimming) {
+                skimForMerges();
+                break;
+            }
             const QXmlStreamReader::TokenType token = m_reader.next();
             if (token == QXmlStreamReader::EndDocument)
                 break;
@@ -208,8 +248,10 @@ public:
                     // Rows and cells elsewhere (extensions) are not the sheet's.
                     if (name == u"sheetData")
                         m_sheetData = m_reader.depth();
+                    else if (name == u"mergeCell")
+                        takeMerge();
                 } else if (name == u"row") {
-                    if (!startRow())
+                    if (!startRow() && stopAt(m_nextRow))
                         break;
                 } else if (name == u"c") {
                     startCell();
@@ -219,7 +261,7 @@ public:
                     m_sheetData = 0;
                 } else if (m_reader.xml().name() == u"row" && m_area.toFirstEmptyColumnA) {
                     // The first row whose column A is surely empty ends what the caller reads.
-                    if (!m_columnAFilled)
+                    if (!m_columnAFilled && !coveredInColumnA(m_row) && stopAt(m_row))
                         break;
                     m_nextRow = m_row + 1;
                 }
@@ -229,6 +271,55 @@ public:
     }
 
 private:
+    bool coveredInColumnA(int row) const { return m_knownMerges && m_knownMerges->coversColumnA(row); }
+
+    // Reading ends at `row`; without the merged ranges known, the rest of the sheet is passed over
+    // to find them (they stand after the cells). True when the reading loop is to end.
+    bool stopAt(int row)
+    {
+        m_out.gap = row;
+        if (m_knownMerges)
+            return true;
+        m_skimming = true;
+        return false;
+    }
+
+    // Past the rows read, only the merged ranges are taken. A part too large or broken down there
+    // leaves them unknown: the reading then ends at the gap as it would without them.
+    void skimForMerges()
+    {
+        const qint64 unpacked = m_package.unpackedBytes();
+        try {
+            for (;;) {
+                const QXmlStreamReader::TokenType token = m_reader.next();
+                if (token == QXmlStreamReader::EndDocument)
+                    break;
+                if (token == QXmlStreamReader::StartElement && m_reader.xml().name() == u"mergeCell")
+                    takeMerge();
+            }
+        } catch (const TooLarge &) {
+            m_out.merges = {};
+        } catch (const Damaged &) {
+            m_out.merges = {};
+        }
+        m_package.setUnpackedBytes(unpacked);
+    }
+
+    void takeMerge()
+    {
+        const QStringView ref = m_reader.xml().attributes().value(u"ref"_s);
+        const qsizetype colon = ref.indexOf(u':');
+        CellRange m;
+        if (colon < 0 || !parseReference(ref.left(colon), &m.firstRow, &m.firstColumn)
+            || !parseReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn) || m.lastRow < m.firstRow
+            || m.lastColumn < m.firstColumn)
+            return; // a range the spreadsheet program would not show either
+        if (m.firstColumn >= m_area.columns)
+            return;
+        m_package.budget.charge(sizeof(CellRange));
+        m_out.merges.ranges.append(m);
+    }
+
     // False when the reading ends before this row.
     bool startRow()
     {
@@ -245,8 +336,12 @@ private:
             throw Damaged{u"%1 的行数超出工作表范围"_s.arg(m_reader.part())};
         m_column = -1;
         m_columnAFilled = false;
-        // A row left out has an empty column A.
-        return !m_area.toFirstEmptyColumnA || m_row == m_nextRow;
+        if (!m_area.toFirstEmptyColumnA)
+            return true;
+        // A row left out has an empty column A, unless a merged range shows it filled.
+        while (m_nextRow < m_row && coveredInColumnA(m_nextRow))
+            ++m_nextRow;
+        return m_row == m_nextRow;
     }
 
     void startCell()
@@ -267,6 +362,10 @@ private:
         m_cell.column = m_column;
         m_cell.kept = m_column < m_area.columns;
         m_cell.type = attributes.value(u"t"_s).toString();
+        bool styled = false;
+        const uint style = attributes.value(u"s"_s).toUInt(&styled);
+        if (styled && style > 0)
+            m_cell.style = style;
     }
 
     void cellToken(QXmlStreamReader::TokenType token)
@@ -343,6 +442,14 @@ private:
         // Anything else as written: numbers, error codes, ISO dates.
         if (text.isEmpty())
             return;
+        if (c.style && (c.type.isEmpty() || c.type == u"n")) {
+            bool number = false;
+            const double value = text.trimmed().toDouble(&number);
+            if (number) {
+                m_package.budget.charge(sizeof(StyledNumber));
+                m_out.styled.push_back({c.row, c.column, *c.style, value});
+            }
+        }
         m_package.budget.charge(64 + Budget::textCost(text));
         m_out.grid.setText(c.row, c.column, text);
         m_columnAFilled = m_columnAFilled || columnA;
@@ -351,6 +458,8 @@ private:
     Package &m_package;
     PartReader m_reader;
     SheetArea m_area;
+    const Merges *m_knownMerges;
+    bool m_skimming = false;
     SheetCells m_out;
     int m_sheetData = 0; // depth of <sheetData> while inside it
     int m_row = -1;
@@ -431,9 +540,15 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
     const QHash<QString, Relationship> rels = readRelationships(package, workbookPart);
     QString sheetPart;
     QString sheetName;
+    QString sheetState;
+    bool date1904 = false;
     {
         PartReader r(package, workbookPart);
         while (sheetPart.isEmpty() && r.next() != QXmlStreamReader::EndDocument) {
+            if (r.xml().tokenType() == QXmlStreamReader::StartElement && r.xml().name() == u"workbookPr") {
+                const QStringView v = r.xml().attributes().value(u"date1904"_s);
+                date1904 = v == u"1" || v == u"true";
+            }
             if (r.xml().tokenType() != QXmlStreamReader::StartElement || r.xml().name() != u"sheet")
                 continue;
             // The relationship id is the namespaced "id" attribute (r:id).
@@ -443,6 +558,7 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
                     if (it != rels.cend() && hasType(*it, u"worksheet")) {
                         sheetPart = it->target;
                         sheetName = r.xml().attributes().value(u"name"_s).toString();
+                        sheetState = r.xml().attributes().value(u"state"_s).toString();
                     }
                 }
             }
@@ -450,17 +566,44 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
     }
     if (sheetPart.isEmpty())
         throw Damaged{u"工作簿中没有工作表"_s};
+    // The user sees another sheet first and would take it for the one read.
+    if (sheetState == u"hidden" || sheetState == u"veryHidden")
+        throw HiddenSheet{sheetName};
 
     SheetCells cells = SheetReader(package, sheetPart, area).read();
-    if (!cells.shared.empty()) {
-        QString sharedStrings;
-        for (const Relationship &r : rels) {
-            if (hasType(r, u"sharedStrings")) {
-                sharedStrings = r.target;
-                break;
+    // A range merged down column A across the row where the reading stopped: read again, on
+    // through the rows it covers.
+    if (cells.gap && cells.merges.coversColumnA(*cells.gap)) {
+        const Merges merges = cells.merges;
+        cells = SheetReader(package, sheetPart, area, &merges).read();
+        cells.merges = merges;
+    }
+    const auto partOfType = [&](QStringView kind) {
+        for (const Relationship &r : rels)
+            if (hasType(r, kind))
+                return r.target;
+        return QString();
+    };
+    if (!cells.shared.empty())
+        resolveSharedStrings(package, partOfType(u"sharedStrings"), cells);
+    if (!cells.styled.empty()) {
+        const DateFormats formats = DateFormats::read(package, partOfType(u"styles"));
+        for (const StyledNumber &n : cells.styled)
+            if (const std::optional<QString> date = formats.text(n.style, n.number, date1904))
+                cells.grid.setText(n.row, n.column, *date);
+    }
+    // A merged range shows its top-left value; down its first column every row of it, as far as the
+    // rows read reach, takes that value (across, the range is one wide cell: the others stay empty).
+    for (const CellRange &m : std::as_const(cells.merges.ranges)) {
+        const QString top = cells.grid.text(m.firstRow, m.firstColumn);
+        if (top.isEmpty())
+            continue;
+        for (int row = m.firstRow + 1; row <= m.lastRow && row < cells.grid.rowCount(); ++row) {
+            if (cells.grid.text(row, m.firstColumn).isEmpty()) {
+                package.budget.charge(64 + Budget::textCost(top));
+                cells.grid.setText(row, m.firstColumn, top);
             }
         }
-        resolveSharedStrings(package, sharedStrings, cells);
     }
 
     int end = MaxRow + 1;
@@ -513,7 +656,8 @@ std::optional<CellGrid> readFirstSheet(const QString &path, QString *error, cons
         return cannotRead(file.errorString());
     // An old binary workbook under another name is still one.
     static const QByteArray compoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (file.read(8) == compoundFileMagic)
+    const QByteArray head = file.read(8);
+    if (head == compoundFileMagic)
         return otherKind(oldBinary);
     try {
         checkZipDirectory(file);
@@ -525,6 +669,9 @@ std::optional<CellGrid> readFirstSheet(const QString &path, QString *error, cons
     int zipError = 0;
     zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError);
     if (!zip) {
+        // A zip that starts as one but lacks its directory, which stands at the end, was cut short.
+        if (head.startsWith("PK\x03\x04") && (zipError == ZIP_ER_NOZIP || zipError == ZIP_ER_INCONS))
+            return cannotRead(u"文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s);
         if (zipError == ZIP_ER_NOZIP)
             return cannotRead(u"不是 .xlsx 工作簿"_s);
         zip_error_t ze;
@@ -544,6 +691,9 @@ std::optional<CellGrid> readFirstSheet(const QString &path, QString *error, cons
         return cannotRead(u.why);
     } catch (const OtherKind &k) {
         return otherKind(k);
+    } catch (const HiddenSheet &h) {
+        return cannotRead(u"第一张工作表“%1”是隐藏的工作表，在电子表格程序中看不到它。"
+                          "请在电子表格程序中取消隐藏它，或把要读取的工作表移到最前面，再读取"_s.arg(h.name));
     }
 }
 

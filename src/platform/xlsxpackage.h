@@ -51,6 +51,9 @@ public:
     zip_file_t *open(const QString &part) const;
     // Counts what all parts together unpack to.
     void unpacked(qint64 bytes);
+    // What has been counted so far; a reading that may give up sets it back.
+    qint64 unpackedBytes() const { return m_unpacked; }
+    void setUnpackedBytes(qint64 bytes) { m_unpacked = bytes; }
 
     Budget budget;
 

@@ -482,14 +482,16 @@ bool drawSheetPicture(const ComponentSheet &sheet, platform::Surface &pic, QStri
     return sheet.drawingRead || fail(error, sheet.drawingError);
 }
 
-double sheetPictureWidth(const ComponentSheet &sheet, const platform::Surface &pic, double minimum)
+QSizeF sheetPictureSize(const ComponentSheet &sheet, const platform::Surface &pic, QSizeF minimum)
 {
     const double margin = pic.textWidth(u"0"_s);
-    double width = minimum;
+    QSizeF size = minimum;
     for (const PlacedText &v : sheet.mappedLabels(SheetOutput::Screen))
-        if (!v.text.isEmpty())
-            width = std::max(width, v.at.x() + pic.textWidth(v.text) + margin);
-    return width;
+        if (!v.text.isEmpty()) {
+            size.setWidth(std::max(size.width(), v.at.x() + pic.textWidth(v.text) + margin));
+            size.setHeight(std::max(size.height(), v.at.y() + pic.textHeight(v.text) + margin));
+        }
+    return size;
 }
 
 bool printSheet(const ComponentSheet &sheet, platform::Surface &target, QString *error)

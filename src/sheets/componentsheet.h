@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -125,9 +126,10 @@ std::optional<QList<ComponentSheet>> buildComponentSheets(const QList<project::J
 // Draws the sheet's drawing with its values into the screen box (0, 500)-(5000, 4917) of a picture.
 // Values are written even when the drawing could not be read; false with *error then.
 bool drawSheetPicture(const ComponentSheet &sheet, platform::Surface &pic, QString *error = nullptr);
-// The width (twips) a picture needs so that no value written by drawSheetPicture runs past its
-// right edge: at least `minimum`, more when a value near the box's right edge is long.
-double sheetPictureWidth(const ComponentSheet &sheet, const platform::Surface &pic, double minimum);
+// The size (twips) a picture needs so that no value written by drawSheetPicture runs past its right
+// or bottom edge: at least `minimum`, more when a value near the box's right edge is long or one
+// stands at its bottom edge.
+QSizeF sheetPictureSize(const ComponentSheet &sheet, const platform::Surface &pic, QSizeF minimum);
 
 // Prints the sheet's page from the target's current page on (more pages when it has more than 46
 // rows). Starts and ends no document. False with *error, and nothing printed, when its drawing could

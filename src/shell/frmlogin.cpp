@@ -136,7 +136,7 @@ void FrmLogin::onOK()
     Account match;
     switch (m_store->checkLogin(name, txtPassword->text(), &match)) {
     case Lookup::Failed:
-        platform::showError(this, m_store->lastError());
+        platform::inform(this, m_store->lastError(), kTitle);
         return;
     case Lookup::NotFound:
         platform::inform(this, u"输入的密码不正确！"_s, kTitle);

@@ -57,6 +57,7 @@ FrmSaveFile::FrmSaveFile(QWidget *parent) : QDialog(parent)
     connect(browse, &QPushButton::clicked, this, &FrmSaveFile::onBrowse);
     connect(ok, &QPushButton::clicked, this, &FrmSaveFile::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
     m_fileName->setFocus();
 }
 
@@ -89,7 +90,9 @@ void FrmSaveFile::onOk()
         platform::inform(parentWidget(), u"已备份完毕！"_s);
         return;
     case StoreResult::CopyFailed:
-        platform::inform(this, u"复制出错!"_s, u"提示"_s, platform::MsgIcon::None);
+        // As the restore does: the cause on the next line.
+        platform::inform(this, store.lastError().isEmpty() ? u"复制出错!"_s : u"复制出错!\n"_s + store.lastError(),
+                         u"提示"_s, platform::MsgIcon::None);
         return;
     case StoreResult::TemplateMissing:
     case StoreResult::CannotWrite:

@@ -3,6 +3,7 @@
 #include "frmsavefile.h"
 #include "app/backupstore.h"
 #include "drawing/ui/importdatabase.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 
 #include <QDir>
@@ -40,6 +41,15 @@ FrmTools::FrmTools(QWidget *parent) : QDialog(parent)
     connect(restore, &QPushButton::clicked, this, &FrmTools::onRestore);
     connect(import, &QPushButton::clicked, this, &FrmTools::onImport);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
+}
+
+QString FrmTools::withUnsavedWork(const QString &question) const
+{
+    const QStringList work = unsavedWork();
+    if (work.isEmpty())
+        return question;
+    return question + u"\n\n以下窗口中未保存的修改将不保存，窗口将关闭：\n"_s + work.join(u'\n');
 }
 
 void FrmTools::onBackup()
@@ -51,7 +61,7 @@ void FrmTools::onBackup()
 // The import replaces the catalogue, types, jobs and drawings wholesale, so it asks first.
 void FrmTools::onImport()
 {
-    if (!platform::confirm(this, u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s,
+    if (!platform::confirm(this, withUnsavedWork(u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s),
                            u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No))
         return;
     drawing::ui::chooseAndImportOldDatabase(this, closeWorkWindows);
@@ -60,10 +70,11 @@ void FrmTools::onImport()
 void FrmTools::onRestore()
 {
     const QString path =
-        platform::messages().openFileName(this, QString(), QString(), u"打开数据库(*.MBK)"_s);
+        platform::messages().openFileName(this, u"选择要还原的备份文件（.MBK）"_s, QString(), u"打开数据库(*.MBK)"_s);
     if (path.isEmpty())
         return;
-    if (!platform::confirm(this, u"还原将用备份文件中的数据替换当前的材料、门窗、工程数据和图库，是否继续？"_s,
+    if (!platform::confirm(this,
+                           withUnsavedWork(u"还原将用备份文件中的数据替换当前的材料、门窗、工程数据和图库，是否继续？"_s),
                            u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No))
         return;
     if (!closeWorkWindows())

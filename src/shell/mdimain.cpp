@@ -22,8 +22,10 @@
 #include "drawing/ui/frmdraw.h"
 #include "app/shared.h"
 #include "platform/keys.h"
+#include "platform/mdi.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/unsavedwork.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -64,6 +66,22 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     exitAction->setObjectName(u"mnuExit"_s);
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // Ctrl+F4 closes the active work window, with its own save question, as in every program with
+    // several document windows. A work window's frame holds the desktop's close keys, which include
+    // Ctrl+F4 only on some desktops: where they do not, the main window holds it (holding it twice
+    // would leave it to neither).
+    const QKeySequence closeChildKey(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeChildKey)) {
+        auto *closeChild = new QAction(this);
+        closeChild->setObjectName(u"actCloseChild"_s);
+        closeChild->setShortcut(closeChildKey);
+        addAction(closeChild);
+        connect(closeChild, &QAction::triggered, this, [this] {
+            if (QMdiSubWindow *child = m_mdi->activeSubWindow())
+                child->close();
+        });
+    }
 
     auto *tools = menuBar()->addMenu(u"【工具】&T"_s);
     tools->setObjectName(u"mnuTools"_s);
@@ -188,7 +206,8 @@ void MDIMain::showWithSavedPlacement()
         platform::SettingsStore::get(kPlacementSection, kPlacementKey, QString()).toLatin1());
     if (saved.isEmpty() || !restoreGeometry(saved))
         resize(1024, 720);
-    show();
+    // The first size, or a placement saved on a larger screen, fitted into this screen.
+    platform::showInsideScreen(this);
 }
 
 void MDIMain::savePlacement()
@@ -219,7 +238,8 @@ void MDIMain::toolbarClicked(QAction *action)
         CloseActiveChild();
 }
 
-// Windows of subsystems that are not built yet: the items exist and follow the rights, and do nothing.
+// The job list opens as a work window; the optimisation, the wind check and the warehouse windows
+// open over the main window as dialogs (the two-step wind check as its own chain of windows).
 void MDIMain::ShowProjectWindow()
 {
     project::ui::showProjectWindow(m_mdi);
@@ -261,10 +281,8 @@ void MDIMain::ShowToolsWindow()
 {
     FrmTools dlg(this);
     // Every work window shows data of the main database that a restore or an import replaces.
-    dlg.closeWorkWindows = [this] {
-        m_mdi->closeAllSubWindows();
-        return m_mdi->subWindowList().isEmpty();
-    };
+    dlg.unsavedWork = [this] { return platform::unsavedWorkIn(m_mdi); };
+    dlg.closeWorkWindows = [this] { return platform::closeDiscardingWork(m_mdi); };
     platform::execDialog(&dlg);
 }
 
@@ -313,10 +331,15 @@ void MDIMain::ShowHelp()
     platform::execDialog(&dlg);
 }
 
-// Work windows with unsaved changes ask first; one that stays open keeps the program running.
+// Work windows with unsaved changes ask first, one after another; the first that stays open (its
+// question answered 取消) keeps the program running and the rest are not asked.
 void MDIMain::closeEvent(QCloseEvent *event)
 {
-    m_mdi->closeAllSubWindows();
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
     if (!m_mdi->subWindowList().isEmpty()) {
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 #include "statsreports.h"
 
 #include "numbers.h"
+#include "platform/chinese.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,11 +11,6 @@ namespace {
 using platform::ReportBlock;
 using platform::ReportColumn;
 
-QString dateText(const QDate &date)
-{
-    return date.toString(u"yyyy-MM-dd"_s);
-}
-
 QString field(const QStringList &row, int i)
 {
     return row.value(i);
@@ -23,7 +19,7 @@ QString field(const QStringList &row, int i)
 void head(platform::Report &r, const QString &title, const QString &jobName, const QDate &date, const QString &dateCaption)
 {
     r.title = title;
-    r.blocks << ReportBlock::line(u"工程名称："_s + jobName) << ReportBlock::line(dateCaption + dateText(date))
+    r.blocks << ReportBlock::line(u"工程名称："_s + jobName) << ReportBlock::line(dateCaption + platform::dateText(date))
              << ReportBlock::spacer(2);
 }
 

@@ -1,6 +1,8 @@
 #include "warehousereports.h"
 
 #include "app/reportcommands.h"
+#include "billstore.h"
+#include "platform/chinese.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,13 @@ ReportBlock grid(const QList<ReportColumn> &columns, const QList<QStringList> &r
 }
 
 QString at(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
+
+// A stored bill date in the program's one date form; a text that is no date is printed as stored.
+QString billDate(const QString &stored)
+{
+    const std::optional<QDate> date = parseDateValue(stored);
+    return date ? platform::dateText(*date) : stored;
+}
 
 // The bill head row and its line rows (each reduced to the given field positions).
 struct BillData
@@ -102,7 +111,7 @@ std::optional<Report> ReceiptBillReport(const QString &billNo, QString *error)
                  {u"说    明:"_s, at(h, 4)},
                  {u"采购金额(元):"_s, at(h, 2)},
                  {u"采 购 员:"_s, at(h, 5)},
-                 {u"采购日期:"_s, at(h, 6)}},
+                 {u"采购日期:"_s, billDate(at(h, 6))}},
                 {{u"名    称"_s, 2}, {u"规    格"_s, 2}, {u"单  位"_s, 1}, {u"单位单价"_s, 1, Qt::AlignRight},
                  {u"数  量"_s, 1, Qt::AlignRight}, {u"种  类"_s, 1}},
                 d->lines);
@@ -120,7 +129,7 @@ std::optional<Report> IssueBillReport(const QString &billNo, QString *error)
                  {u"应用项目:"_s, at(h, 1)},
                  {u"说    明:"_s, at(h, 2)},
                  {u"仓 管 员:"_s, at(h, 3)},
-                 {u"出库日期:"_s, at(h, 4)}},
+                 {u"出库日期:"_s, billDate(at(h, 4))}},
                 {{u"名    称"_s, 2}, {u"规    格"_s, 2}, {u"单  位"_s, 1}, {u"数  量"_s, 1, Qt::AlignRight},
                  {u"种  类"_s, 1}},
                 d->lines);
@@ -137,7 +146,7 @@ std::optional<Report> StockReport(const QDate &today, QString *error)
         lines << QStringList{at(row, 0), at(row, 1), at(row, 2), at(row, 3), at(row, 5), at(row, 6), at(row, 4)};
     Report r;
     r.title = u"库   存   表"_s;
-    r.blocks << textLine(u"日    期:"_s + today.toString(u"yyyy-MM-dd"_s)) << gap(4)
+    r.blocks << textLine(u"日    期:"_s + platform::dateText(today)) << gap(4)
              << grid({{u"名    称"_s, 2},
                       {u"规    格"_s, 2},
                       {u"厂    家"_s, 2},

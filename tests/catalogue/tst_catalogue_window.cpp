@@ -129,7 +129,7 @@ void TstCatalogueWindow::windowForm()
     QCOMPARE(m_window->objectName(), u"frmDatabase"_s);
     QCOMPARE(m_window->windowTitle(), u"数据库管理"_s);
     const QList<std::tuple<QString, QString, QString>> buttons = {
-        {u"CmdAdd1"_s, u"添加 &T"_s, u"Picture1"_s},   {u"CmdEdit1"_s, u"编辑 &B"_s, u"Picture1"_s},
+        {u"CmdAdd1"_s, u"添加 &N"_s, u"Picture1"_s},   {u"CmdEdit1"_s, u"编辑 &B"_s, u"Picture1"_s},
         {u"CmdDel1"_s, u"删除 &S"_s, u"Picture1"_s},   {u"CmdAdd2"_s, u"添加 &A"_s, u"Picture2"_s},
         {u"CmdEdit2"_s, u"编辑 &E"_s, u"Picture2"_s},  {u"CmdDel2"_s, u"删除 &D"_s, u"Picture2"_s},
         {u"cmdPrice"_s, u"调整价格"_s, u"Picture2"_s}};

@@ -511,6 +511,9 @@ void TstBillEditor::closeAsksAboutUnsavedChanges_data()
     QTest::newRow("unchanged") << u"none"_s << true << yes << false << false << true << false;
     QTest::newRow("picked, yes") << u"pick"_s << true << yes << false << true << true << true;
     QTest::newRow("picked, no") << u"pick"_s << true << no << false << true << true << false;
+    QTest::newRow("picked, cancel") << u"pick"_s << true << int(MsgAnswer::Cancel) << false << true << false << false;
+    QTest::newRow("picked, window closed, cancel")
+        << u"pick"_s << false << int(MsgAnswer::Cancel) << false << true << false << false;
     QTest::newRow("picked, window closed, yes") << u"pick"_s << false << yes << false << true << true << true;
     QTest::newRow("picked, window closed, no") << u"pick"_s << false << no << false << true << true << false;
     QTest::newRow("row confirmed, yes") << u"confirmed"_s << true << yes << false << true << true << true;
@@ -558,7 +561,8 @@ void TstBillEditor::closeAsksAboutUnsavedChanges()
         const platform::ShownMessage &q = m_fx->msgs->shown.first();
         QCOMPARE(q.text, u"是否要保存？"_s);
         QCOMPARE(q.title, u"提示？"_s);
-        QVERIFY(q.icon == MsgIcon::Question && q.buttons == platform::MsgButtons::YesNo);
+        // A third answer, 取消 (Esc), keeps the window and its rows.
+        QVERIFY(q.icon == MsgIcon::Question && q.buttons == platform::MsgButtons::YesNoCancel);
     } else {
         QVERIFY(m_fx->msgs->shown.isEmpty());
     }
@@ -566,6 +570,8 @@ void TstBillEditor::closeAsksAboutUnsavedChanges()
         QVERIFY(m_fx->msgs->lastText().startsWith(u"系统保存时出错！"_s));
     QCOMPARE(!e->isVisible(), closed);
     QCOMPARE(storedBill(3), saved ? shown : original);
+    if (!closed)
+        QCOMPARE(billFromLists(e->lists()), shown);
 }
 
 void TstBillEditor::saveOfADeletedTypeIsRefused()

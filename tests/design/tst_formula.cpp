@@ -296,8 +296,45 @@ void TstFormula::bookGivesEvalFormulasResult_data()
     QTest::newRow("value inside a function name's text") << u"SQRW(16)"_s << QStringList{u"W"_s}
                                                          << QStringList{u"9"_s} << 4.0 << false;
     QTest::newRow("negative value") << u"10+W"_s << QStringList{u"W"_s} << QStringList{u"-5"_s} << 5.0 << false;
-    QTest::newRow("value with an exponent") << u"W*1"_s << QStringList{u"W"_s} << QStringList{u"1E3"_s}
-                                            << 0.0523359562429438 << false;
+    // A value that is one number goes in as that number, whatever its form; one that is not keeps
+    // its text, whose letters the evaluator reads (1,500 is 1 and 500).
+    const QStringList bh{u"B"_s, u"H"_s};
+    const auto form = [&](const char *row, const QString &value, double expected) {
+        QTest::newRow(row) << u"B*2+H"_s << bh << QStringList{value, u"1200"_s} << expected << false;
+    };
+    form("plain value", u"1500"_s, 4200);
+    form("exponent, lower case", u"1.5e3"_s, 4200);
+    form("exponent, upper case", u"1.5E3"_s, 4200);
+    form("exponent with a sign", u"15000e-1"_s, 4200);
+    form("exponent with a plus", u"0.15E+4"_s, 4200);
+    form("plus sign", u"+1500"_s, 4200);
+    form("plus sign and exponent", u"+1.5e3"_s, 4200);
+    form("blanks around", u"  1.5e3 "_s, 4200);
+    form("tab before", u"\t1.5e3"_s, 4200);
+    form("exponent below one", u"5e-1"_s, 1201);
+    form("zero with a sign", u"-0"_s, 1200);
+    form("negative", u"-1500"_s, -1800);
+    form("negative with an exponent", u"-1.5e3"_s, -1800);
+    form("not a number: comma", u"1,500"_s, 2200);
+    form("not a number: unit", u"1500mm"_s, 4200);
+    form("not a number: two points", u"1.5.3"_s, 1200);
+    form("not a number: blank inside", u"1 500"_s, 4200);
+    form("not a number: full-width digits", u"１５００"_s, 1200);
+    // 1, then E, the sine, of 1*2+1200 degrees.
+    form("not a number: exponent without digits", u"1e"_s, 0.848048096156425);
+    // A negative number is one operand wherever it stands: 1200 minus -1500, not 0 - 1200 - 1500.
+    QTest::newRow("negative after a minus") << u"H-B"_s << bh << QStringList{u"-1500"_s, u"1200"_s} << 2700.0
+                                            << false;
+    QTest::newRow("negative after an asterisk") << u"2*B"_s << bh << QStringList{u"-1.5e3"_s, u"1200"_s}
+                                                << -3000.0 << false;
+    // Put in as the digits 10, which the name 1 then finds as it finds them in a plain 10.
+    QTest::newRow("later name inside a number's digits") << u"KH+1"_s << QStringList{u"KH"_s, u"1"_s}
+                                                         << QStringList{u"1e1"_s, u"5"_s} << 55.0 << false;
+    QTest::newRow("number joined to typed digits") << u"1W0"_s << QStringList{u"W"_s} << QStringList{u"5E0"_s}
+                                                   << 150.0 << false;
+    // The sine of 400+1 degrees.
+    QTest::newRow("beyond the double range: not a number") << u"W+1"_s << QStringList{u"W"_s}
+                                                           << QStringList{u"1e400"_s} << 0.656059028990507 << false;
     QTest::newRow("lower-case names") << u"w*2+h"_s << QStringList{u"w"_s, u"h"_s} << QStringList{u"7"_s, u"1"_s}
                                       << 15.0 << false;
     QTest::newRow("division by zero") << u"W/(H-H)"_s << wh << QStringList{u"7"_s, u"3"_s} << 0.0 << true;

@@ -9,6 +9,7 @@
 #include "design/formulatext.h"
 #include "design/operandtext.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cfloat>
@@ -168,11 +169,46 @@ float CalExpress(const QString &express)
     return std::isfinite(f) ? f : 0.0f;
 }
 
+// A value that is one number (blanks or tabs around, a sign, digits with at most one point, an
+// exponent) but not digits and points alone goes in as that number: the fewest digits that read
+// back as it (every digit of a whole number), in (0- ) when it is negative.
+QString putIn(const QString &value)
+{
+    static const QRegularExpression digitsAndPoints(u"^[0-9.]*$"_s);
+    static const QRegularExpression number(u"^[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?)[ \\t]*$"_s);
+    const QRegularExpressionMatch m = number.match(value);
+    if (digitsAndPoints.match(value).hasMatch() || !m.hasMatch())
+        return value;
+    const double v = val(m.captured(1));
+    if (!std::isfinite(v))
+        return value;
+    const double x = std::fabs(v);
+    char buf[800];
+    QString digits;
+    if (x == std::trunc(x)) {
+        std::snprintf(buf, sizeof buf, "%.0f", x);
+        digits = QString::fromLatin1(buf);
+    } else {
+        for (int p = 1; p <= 17; ++p) {
+            std::snprintf(buf, sizeof buf, "%.*e", p - 1, x);
+            if (std::strtod(buf, nullptr) == x)
+                break;
+        }
+        const QString sci = QString::fromLatin1(buf);
+        const qsizetype e = sci.indexOf(u'e');
+        const int exponent = sci.mid(e + 1).toInt();
+        const QString mantissa = sci.left(e).remove(u'.');
+        digits = exponent < 0 ? u"0."_s + QString(-exponent - 1, u'0') + mantissa
+                              : mantissa.left(exponent + 1) + u'.' + mantissa.mid(exponent + 1);
+    }
+    return v < 0 ? u"(0-"_s + digits + u')' : digits;
+}
+
 float EvalFormula(const QString &expr, QStringList names, const QStringList &values)
 {
     QString s = expr;
     for (qsizetype i = 0; i < names.size(); ++i)
-        s = Replace(s, names[i], values[i]);
+        s = Replace(s, names[i], putIn(values[i]));
     return CalExpress(s);
 }
 
@@ -204,6 +240,19 @@ public:
             s += QChar(u'0' + below(10));
         if (below(3) == 0)
             s.insert(below(int(s.size()) + 1), u'.');
+        return s;
+    }
+
+    // A number in a form the label boxes take too: a sign, an exponent, blanks or tabs around.
+    QString numberForm()
+    {
+        QString s = pick({QString(), QString(), u"+"_s, u"-"_s}) + number();
+        if (below(3))
+            s += pick({u"e"_s, u"E"_s}) + pick({QString(), u"+"_s, u"-"_s}) + QString::number(below(below(5) ? 8 : 400));
+        if (below(4) == 0)
+            s.prepend(pick({u" "_s, u"\t"_s}));
+        if (below(4) == 0)
+            s.append(pick({u" "_s, u"\t"_s}));
         return s;
     }
 
@@ -360,7 +409,8 @@ void TstFormulaReference::formulasMatchLiteralEvaluation()
         const int count = gen.below(6);
         for (int k = 0; k < count; ++k) {
             names << (gen.below(4) ? gen.word(u"BHKLW123"_s, 3) : gen.word(u"BbEe1 "_s, 3));
-            values << (gen.below(4) ? gen.number() : gen.word(u"0123.Ee+-Bb"_s, 5));
+            const int kind = gen.below(8);
+            values << (kind < 5 ? gen.number() : kind < 7 ? gen.word(u"0123.Ee+-Bb"_s, 5) : gen.numberForm());
         }
         design::MacroTable table;
         for (int k = 0; k < count; ++k)
@@ -452,6 +502,7 @@ void TstFormulaReference::bookMatchesEvalFormula()
                 const QString value = kind == 0   ? QString()
                                       : kind == 1 ? gen.word(u"0123.Ee+-Bb "_s, 5)
                                       : kind == 2 ? QString(gen.below(3000) + 1, u'9')  // growth to the bound
+                                      : kind == 3 ? gen.numberForm()
                                                   : gen.number();
                 table.append(name, value);
             }

@@ -29,6 +29,7 @@ using independentreader::readIndependently;
 Q_DECLARE_METATYPE(design::FormulaRowKind)
 Q_DECLARE_METATYPE(design::BillKind)
 Q_DECLARE_METATYPE(platform::MsgIcon)
+Q_DECLARE_METATYPE(QList<design::Bill>)
 
 namespace {
 using Grid = QList<QStringList>;
@@ -632,23 +633,74 @@ void TstTypeToolsWorkbook::workbooksFromOtherPrograms_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message"); // "%1" stands for the file's path; empty: imported silently
     QTest::addColumn<MsgIcon>("icon");
+    QTest::addColumn<QStringList>("types"); // the 门窗 rows imported, from number 9 on
+    QTest::addColumn<QList<Bill>>("bills"); // their bills, in the same order
     const QString cannotRead = u"读取Excel公式表出错！\n"_s;
-    QTest::newRow("LibreOffice: shared strings, rich text, a merged cell, computed formulas")
-        << u"formulas-libreoffice.xlsx"_s << QString() << MsgIcon::Information;
+    const auto profile = [](const QString &name, const QString &spec, const QString &count, const QString &formula) {
+        return BillRow{name, spec, count, formula};
+    };
+    {
+        // As the sheet shows them: the rich text whole, the formulas' results, the merged cell on
+        // the type row left out.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"B-2*KH1"_s)
+                                   << profile(u"扇料"_s, u"60-02"_s, u"4"_s, u"H/2"_s);
+        bill.of(BillKind::Fitting) << BillRow{u"执手"_s, u"ZS"_s, u"2"_s, u"个"_s};
+        QTest::newRow("LibreOffice: shared strings, rich text, a merged cell, computed formulas")
+            << u"formulas-libreoffice.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s} << QList<Bill>{bill};
+    }
     QTest::newRow("openpyxl: formulas without results")
         << u"formulas-openpyxl.xlsx"_s
         << cannotRead + u"无法读取工作簿 %1：C4 单元格（第4行C列）是公式，文件中没有保存它的计算结果。"
                         "请先用电子表格程序打开并保存此工作簿，再读取"_s
-        << MsgIcon::Critical;
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
     QTest::newRow("LibreOffice: a cover sheet first")
         << u"cover-first-libreoffice.xlsx"_s
         << u"工作簿的第一张工作表“封面”中没有门窗公式行，没有导入任何门窗。\n"
            "公式表须是工作簿的第一张工作表，每种门窗从A列为“门窗名称：”的一行开始。"_s
-        << MsgIcon::Exclamation;
+        << MsgIcon::Exclamation << QStringList() << QList<Bill>();
     QTest::newRow("OpenDocument spreadsheet")
         << u"formulas.ods"_s
         << cannotRead + u"只能读取 .xlsx 工作簿：%1 是 OpenDocument 电子表格（.ods），请用电子表格程序另存为 .xlsx 后再读取"_s
-        << MsgIcon::Critical;
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
+    {
+        // Each specification as its date format shows it; a plain number stays as written.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"2024-05-03"_s, u"2"_s, u"B"_s)
+                                   << profile(u"扇料"_s, u"2024/5/3"_s, u"2"_s, u"B"_s)
+                                   << profile(u"中梃"_s, u"5/3/24"_s, u"2"_s, u"B"_s)
+                                   << profile(u"压线"_s, u"2024/5/3"_s, u"2"_s, u"B"_s)
+                                   << profile(u"拼料"_s, u"2024年5月3日"_s, u"2"_s, u"B"_s)
+                                   << profile(u"角码"_s, u"2024-05-03 08:30"_s, u"2"_s, u"B"_s)
+                                   << profile(u"钢衬"_s, u"45415"_s, u"1"_s, u"H"_s);
+        QTest::newRow("openpyxl: dates") << u"dates-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+                                         << QStringList{u"2|9|日期窗||101"_s} << QList<Bill>{bill};
+    }
+    QTest::newRow("openpyxl: the first sheet hidden")
+        << u"hidden-first-openpyxl.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：第一张工作表“旧门窗”是隐藏的工作表，在电子表格程序中看不到它。"
+                        "请在电子表格程序中取消隐藏它，或把要读取的工作表移到最前面，再读取"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
+    {
+        // The row under the merged 框料 is 框料's too, and every row below it is read.
+        Bill first;
+        first.of(BillKind::Profile) << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"B"_s)
+                                    << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"H"_s)
+                                    << profile(u"扇料"_s, u"60-02"_s, u"4"_s, u"H/2"_s);
+        first.of(BillKind::Steel) << BillRow{u"钢衬"_s, u"G-20"_s, u"2"_s, u"B-100"_s};
+        first.of(BillKind::Panel) << BillRow{u"白玻"_s, u"2"_s, u"B/2-10"_s, u"H-20"_s};
+        first.of(BillKind::Fitting) << BillRow{u"执手"_s, u"ZS"_s, u"1"_s, u"个"_s};
+        Bill second;
+        second.of(BillKind::Profile) << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"B"_s);
+        QTest::newRow("openpyxl: a merged cell in column A")
+            << u"merged-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s, u"2|10|平开窗||102"_s} << QList<Bill>{first, second};
+    }
+    QTest::newRow("openpyxl: cut short")
+        << u"truncated-openpyxl.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
 }
 
 void TstTypeToolsWorkbook::workbooksFromOtherPrograms()
@@ -656,6 +708,8 @@ void TstTypeToolsWorkbook::workbooksFromOtherPrograms()
     QFETCH(QString, fixture);
     QFETCH(QString, message);
     QFETCH(MsgIcon, icon);
+    QFETCH(QStringList, types);
+    QFETCH(QList<Bill>, bills);
     const QString path = QFINDTESTDATA(u"data/"_s + fixture);
     QVERIFY(!path.isEmpty());
     QVERIFY(typedata::fillLibrary());
@@ -672,14 +726,9 @@ void TstTypeToolsWorkbook::workbooksFromOtherPrograms()
         return;
     }
     QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
-    QCOMPARE(typedata::rows(u"门窗"_s).constLast(), u"2|9|推拉窗||101"_s);
-    // As the sheet shows them: the rich text whole, the formulas' results, the merged cell on the
-    // type row left out.
-    Bill bill;
-    bill.of(BillKind::Profile) << BillRow{u"框料"_s, u"60-01"_s, u"2"_s, u"B-2*KH1"_s}
-                               << BillRow{u"扇料"_s, u"60-02"_s, u"4"_s, u"H/2"_s};
-    bill.of(BillKind::Fitting) << BillRow{u"执手"_s, u"ZS"_s, u"2"_s, u"个"_s};
-    QCOMPARE(storedBill(9), bill);
+    QCOMPARE(typedata::rows(u"门窗"_s).mid(8), types);
+    for (qsizetype i = 0; i < bills.size(); ++i)
+        QCOMPARE(storedBill(9 + i), bills.at(i));
 }
 
 QTEST_MAIN(TstTypeToolsWorkbook)

@@ -673,8 +673,10 @@ void TstFrmDraw::openFileImportsDxf_data()
     QTest::addColumn<QString>("others"); // entities the import leaves out
     QTest::newRow("upper-case extension") << u"plan.DXF"_s << 2 << QStringList() << QString();
     QTest::newRow("lower-case extension") << u"plan.dxf"_s << 2 << QStringList() << QString();
-    // One line more than a drawing holds: the capacity message, and the rest is kept.
-    QTest::newRow("too many lines") << u"big.dxf"_s << 362 << QStringList{kCapacityText} << QString();
+    // One line more than a drawing holds: the capacity message, and what did not fit.
+    QTest::newRow("too many lines") << u"big.dxf"_s << 362
+                                    << QStringList{kCapacityText, u"一张图每种图形最多 361 个，超出的未导入：直线 1"_s}
+                                    << QString();
     QTest::newRow("arcs and texts left out")
         << u"arcs.dxf"_s << 2 << QStringList{u"未导入：ARC 2，TEXT 1"_s}
         << u"  0\r\nARC\r\n 10\r\n5\r\n  0\r\nTEXT\r\n  1\r\n90\xB0\r\n  0\r\nARC\r\n"_s;

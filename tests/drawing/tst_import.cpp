@@ -59,6 +59,7 @@ private slots:
     void ownDatabaseIsRefused();
     void missingSourceTableKeepsRows();
     void resetEmptiesArcs();
+    void drawingFileGapsAreListed();
 
 private:
     // An older database: the import tables, 门窗 with its first four columns only.
@@ -124,7 +125,9 @@ void TstImport::importsTablesAndRebuildsDrawings()
 {
     makeOld();
     QVERIFY(drawing::ui::ImportOldDatabase(nullptr, m_oldPath));
-    QCOMPARE(m_fx->msgs->texts(), QStringList{u"数据库已导入完毕。"_s});
+    // The drawing file found nowhere is named; its type's drawing is empty.
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"数据库已导入完毕。\n\n以下 1 个图形文件没有找到，用到它们的门窗图形为空："
+                                              "\n    C:\\nowhere\\none.MC"_s});
     QCOMPARE(m_fx->msgs->shown.constFirst().title, u"报告"_s);
 
     QSqlDatabase db = app::mainDb();
@@ -160,18 +163,31 @@ void TstImport::failureLeavesMainDatabaseUnchanged()
 
 void TstImport::cannotOpen_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no file
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("not a database") << QByteArray("this is not a database file, not at all........");
+    QTest::addColumn<QString>("fixture"); // data/make_access_headers.py made it
+    QTest::addColumn<QByteArray>("content"); // without a fixture; empty: no file
+    QTest::addColumn<QString>("cause");      // the second line of the message, "%1" the path
+    const QString access = u"这是 Access (Jet) 数据库文件，本程序不能读取 Access (Jet) 数据库文件。"_s;
+    QTest::newRow("missing") << QString() << QByteArray() << u"文件不存在：%1"_s;
+    QTest::newRow("not a database") << QString() << QByteArray("this is not a database file, not at all........")
+                                    << u"文件不是数据库，或已损坏（file is not a database"_s;
+    QTest::newRow("Access 97 (Jet)") << u"jet.mdb"_s << QByteArray() << access;
+    QTest::newRow("Access 2007 (ACE)") << u"ace.accdb"_s << QByteArray() << access;
 }
 
 void TstImport::cannotOpen()
 {
+    QFETCH(QString, fixture);
     QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    if (!fixture.isEmpty())
+        QVERIFY(QFile::copy(QFINDTESTDATA(u"data/"_s + fixture), m_oldPath));
     if (!content.isEmpty())
         QVERIFY(writeFile(m_oldPath, content));
     QVERIFY(!drawing::ui::ImportOldDatabase(nullptr, m_oldPath));
-    QCOMPARE(m_fx->msgs->texts(), QStringList{u"无法打开数据库！"_s});
+    QCOMPARE(m_fx->msgs->texts().size(), 1);
+    const QString text = m_fx->msgs->lastText();
+    QVERIFY2(text.startsWith(u"无法打开数据库！\n"_s + (cause.contains(u"%1"_s) ? cause.arg(m_oldPath) : cause)),
+             qPrintable(text));
     QCOMPARE(m_fx->msgs->shown.constFirst().icon, platform::MsgIcon::Exclamation);
     QCOMPARE(rowCount(app::mainDb(), u"工程"_s), 1);
     QCOMPARE(rowCount(app::mainDb(), u"Arc"_s), 2);
@@ -243,6 +259,38 @@ void TstImport::resetEmptiesArcs()
     QCOMPARE(rows(db, u"SELECT \"编号\", \"图名\" FROM \"图\" ORDER BY \"编号\""_s),
              (QList<QVariantList>{{1, u"甲"_s}, {2, u"乙"_s}}));
     QCOMPARE(rows(db, u"SELECT \"图号\" FROM \"门窗\" ORDER BY rowid"_s), (QList<QVariantList>{{1}, {2}}));
+}
+
+// Each file once; past ten, how many more. A file found but not a drawing is named apart.
+void TstImport::drawingFileGapsAreListed()
+{
+    makeOld();
+    QString err;
+    QVERIFY(platform::openSqlite(kOld, m_oldPath, &err));
+    QVERIFY(writeFile(m_drawings + u"/broken.MC"_s, QByteArray("\xFF\xFE\x00\xD8", 4)));
+    {
+        QSqlDatabase old = QSqlDatabase::database(kOld);
+        QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, 40, '坏图窗', ?)"_s, {m_drawings + u"/broken.MC"_s}));
+        QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, 41, '同图窗', 'C:\\nowhere\\none.MC')"_s));
+        for (int i = 1; i <= 11; ++i)
+            QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, ?, '缺图', ?)"_s, {100 + i, u"D:\\图\\%1.MC"_s.arg(i)}));
+    }
+    platform::closeConnection(kOld);
+
+    DrawingFileGaps gaps;
+    QCOMPARE(drawing::ImportOldDatabase(m_oldPath, &err, &gaps), ImportStatus::Done);
+    QCOMPARE(gaps.missing.size(), 12);
+    QCOMPARE(gaps.missing.first(), u"C:\\nowhere\\none.MC"_s);
+    QCOMPARE(gaps.unreadable, QStringList{m_drawings + u"/broken.MC"_s});
+    // Every type has its drawing number and its 图 row all the same.
+    QCOMPARE(rowCount(app::mainDb(), u"图"_s), 3 + 2 + 11);
+
+    QString expected = u"\n\n以下 12 个图形文件没有找到，用到它们的门窗图形为空：\n    C:\\nowhere\\none.MC"_s;
+    for (int i = 1; i <= 9; ++i)
+        expected += u"\n    D:\\图\\%1.MC"_s.arg(i);
+    expected += u"\n    ……另有 2 个"_s;
+    expected += u"\n\n以下 1 个图形文件无法读取，用到它们的门窗图形为空：\n    "_s + m_drawings + u"/broken.MC"_s;
+    QCOMPARE(drawing::ui::drawingFileGapsText(gaps), expected);
 }
 
 QTEST_MAIN(TstImport)

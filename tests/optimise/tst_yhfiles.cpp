@@ -55,6 +55,8 @@ private slots:
     void dddWritesLinePairs();
     void dddReads_data();
     void dddReads();
+    void dddFilesFromOtherPrograms_data();
+    void dddFilesFromOtherPrograms();
     void dddLoadAppends();
     void dddUnreadableFile();
 
@@ -79,37 +81,109 @@ void TstYHFiles::dddWritesLinePairs()
     QCOMPARE(formatDDD({}), QByteArray());
 }
 
+namespace {
+// Skipped values as "line:value:lines".
+QStringList skippedTexts(const DDDRead &r)
+{
+    QStringList out;
+    for (const DDDSkip &s : r.skipped) {
+        QStringList lines;
+        for (int l : s.lines)
+            lines << QString::number(l);
+        out << u"%1:%2:%3"_s.arg(s.line).arg(s.value, lines.join(u','));
+    }
+    return out;
+}
+} // namespace
+
 void TstYHFiles::dddReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<PieceListRow>>("rows");
-    QTest::addColumn<bool>("complete");
-    QTest::addColumn<bool>("badValue");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<QString>("trailing");
     const QList<PieceListRow> two = {{u"1200"_s, u"2"_s}, {u"800"_s, u"5"_s}};
-    QTest::newRow("line pairs") << QByteArray("1200\r\n2\r\n800\r\n5\r\n") << two << true << false;
+    QTest::newRow("line pairs") << QByteArray("1200\r\n2\r\n800\r\n5\r\n") << two << QStringList() << QString();
     QTest::newRow("comma on one line") << QByteArray("1200,2\r\n") << QList<PieceListRow>{{u"1200"_s, u"2"_s}}
-                                       << true << false;
-    QTest::newRow("quotes and blanks") << QByteArray("  \"1200\" , 2\n800\n5") << two << true << false;
-    QTest::newRow("length without quantity") << QByteArray("1200\r\n2\r\n800\r\n") << two.mid(0, 1) << false << false;
-    QTest::newRow("value that is no number") << QByteArray("1200\r\n2\r\n.\r\n5\r\n") << two.mid(0, 1) << true
-                                             << true;
-    QTest::newRow("two points") << QByteArray("1.2.3\r\n2\r\n") << QList<PieceListRow>{} << true << true;
-    QTest::newRow("empty file") << QByteArray() << QList<PieceListRow>{} << true << false;
+                                       << QStringList() << QString();
+    QTest::newRow("quotes and blanks") << QByteArray("  \"1200\" , 2\n800\n5") << two << QStringList() << QString();
+    QTest::newRow("length without quantity") << QByteArray("1200\r\n2\r\n800\r\n") << two.mid(0, 1) << QStringList()
+                                             << u"3:800"_s;
+    // The pair is passed over and the pairs after it keep their order.
+    QTest::newRow("a quantity that is no number")
+        << QByteArray("1200\r\n2\r\n800\r\n.\r\n600\r\n1\r\n")
+        << QList<PieceListRow>{{u"1200"_s, u"2"_s}, {u"600"_s, u"1"_s}} << QStringList{u"4:.:3,4"_s} << QString();
+    QTest::newRow("two points") << QByteArray("1.2.3\r\n2\r\n") << QList<PieceListRow>{} << QStringList{u"1:1.2.3:1,2"_s}
+                                << QString();
+    // A word stands alone: passing it over alone keeps the pairs.
+    QTest::newRow("a heading on its own line") << QByteArray("长度\n1200\n2\n800\n5\n") << two
+                                               << QStringList{u"1:长度:1"_s} << QString();
+    QTest::newRow("line numbers count blank lines and lone CRs")
+        << QByteArray("1200\r\n\r\n2\r800\nx5\n5") << QList<PieceListRow>{{u"1200"_s, u"2"_s}}
+        << QStringList{u"5:x5:4,5"_s} << u"6:5"_s;
+    QTest::newRow("empty file") << QByteArray() << QList<PieceListRow>{} << QStringList() << QString();
     // Editors save UTF-8 with a byte-order mark by default.
-    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF" "1200\r\n2\r\n800\r\n5\r\n") << two << true
-                                                   << false;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF" "1200\r\n2\r\n800\r\n5\r\n") << two
+                                                   << QStringList() << QString();
 }
 
 void TstYHFiles::dddReads()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<PieceListRow>, rows);
-    QFETCH(bool, complete);
-    QFETCH(bool, badValue);
+    QFETCH(QStringList, skipped);
+    QFETCH(QString, trailing);
     const DDDRead r = parseDDD(bytes);
     QCOMPARE(r.rows, rows);
-    QCOMPARE(r.complete, complete);
-    QCOMPARE(r.badValue, badValue);
+    QCOMPARE(skippedTexts(r), skipped);
+    QCOMPARE(r.complete, trailing.isEmpty());
+    if (!trailing.isEmpty())
+        QCOMPARE(u"%1:%2"_s.arg(r.trailingLine).arg(r.trailingValue), trailing);
+    QVERIFY(!r.utf16);
+}
+
+// Files made as editors and spreadsheets save them (data/make_piece_lists.py): what is read, and
+// what the user is told.
+void TstYHFiles::dddFilesFromOtherPrograms_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("rows"); // "length|quantity"
+    QTest::addColumn<QString>("notice");
+    const QString utf16 = u"数据不合法：此文件是 UTF-16（Unicode）编码的文本，不能读取。\n"
+                          "请用文本编辑器将它另存为 GBK（ANSI）或 UTF-8 编码的文本后再打开。"_s;
+    QTest::newRow("a typo in line 7") << u"typo.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s, u"1500|3"_s, u"600|1"_s}
+                                      << u"数据不合法：\n第 7 行“12OO”不是数字，跳过了第 7、8 行。\n已读入 4 行数据。"_s;
+    QTest::newRow("full-width digits")
+        << u"fullwidth.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s}
+        << u"数据不合法：\n第 3 行“１２００”不是数字（是全角字符，请改用半角数字和小数点），跳过了第 3、4 行。\n"
+           "已读入 2 行数据。"_s;
+    QTest::newRow("a heading line") << u"header.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s}
+                                    << u"数据不合法：\n第 1 行“长度”不是数字，跳过了第 1 行。\n"
+                                       "第 1 行“数量”不是数字，跳过了第 1 行。\n已读入 2 行数据。"_s;
+    QTest::newRow("UTF-16 with its mark") << u"utf16.DDD"_s << QStringList() << utf16;
+    QTest::newRow("UTF-16 without its mark") << u"utf16-nobom.DDD"_s << QStringList() << utf16;
+    QTest::newRow("a last length with no quantity")
+        << u"trailing.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s}
+        << u"第 5 行的长度“1500”是文件的最后一个数，后面没有数量，这个长度没有读入。\n已读入 2 行数据。"_s;
+    // Read as it stands: the run says the count is too large.
+    QTest::newRow("a huge count") << u"huge.DDD"_s << QStringList{u"1200|99999999999"_s, u"800|5"_s} << QString();
+}
+
+void TstYHFiles::dddFilesFromOtherPrograms()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, notice);
+    const QString path = QFINDTESTDATA(u"data/"_s + fixture);
+    QVERIFY(!path.isEmpty());
+    QList<PieceListRow> list;
+    DDDRead read;
+    QVERIFY(LoadDDDFile(path, &list, &read));
+    QStringList got;
+    for (const PieceListRow &r : list)
+        got << r.length + u'|' + r.quantity;
+    QCOMPARE(got, rows);
+    QCOMPARE(dddReadNotice(read), notice);
 }
 
 void TstYHFiles::dddLoadAppends()

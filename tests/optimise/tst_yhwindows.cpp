@@ -55,6 +55,17 @@ QStringList listTexts(QTreeWidget *list)
     return out;
 }
 
+// The material names of the plan in 优化结果, in stored order.
+QStringList planMaterials()
+{
+    QStringList out;
+    QSqlQuery q(db());
+    q.exec(u"SELECT 材料名称 FROM \"优化结果\""_s);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 void select(QTreeWidget *list, int row)
 {
     QTreeWidgetItem *item = list->topLevelItem(row);
@@ -108,6 +119,9 @@ private slots:
     void pieceListRun();
     void pieceListRunChecks();
     void runWithoutBarLengthCutsNothing();
+    void pieceListFileFaultsAreNamed();
+    void tooLargeCountCutsNothing_data();
+    void tooLargeCountCutsNothing();
 
     void resultExports();
     void resultPrints();
@@ -441,8 +455,12 @@ void TstYHWindows::pieceListAddChecks_data()
     QTest::newRow("zero length") << u"0"_s << u"2"_s << u"数据不能为空！"_s << u"TxtCD"_s;
     QTest::newRow("zero quantity") << u"1200"_s << u"0"_s << u"数据不能为空！"_s << u"TxtSL"_s;
     QTest::newRow("00 passes the empty test") << u"00"_s << u"2"_s << QString() << u"TxtCD"_s;
-    QTest::newRow("lone point") << u"."_s << u"2"_s << u"数据不合法"_s << u"TxtCD"_s;
-    QTest::newRow("two points") << u"1200"_s << u"1.2.3"_s << u"数据不合法"_s << u"TxtSL"_s;
+    QTest::newRow("lone point") << u"."_s << u"2"_s << u"数据不合法：长度“.”不是数字"_s << u"TxtCD"_s;
+    QTest::newRow("two points") << u"1200"_s << u"1.2.3"_s << u"数据不合法：数量“1.2.3”不是数字"_s << u"TxtSL"_s;
+    // A Chinese input method types them, and the boxes take them as digits.
+    QTest::newRow("full-width digits") << u"１２００"_s << u"2"_s
+                                       << u"数据不合法：长度“１２００”不是数字（是全角字符，请改用半角数字和小数点）"_s
+                                       << u"TxtCD"_s;
     QTest::newRow("bar length") << u"6000"_s << u"1"_s << u"数据大于6000！"_s << u"TxtCD"_s;
     QTest::newRow("accepted") << u"5999.5"_s << u"1"_s << QString() << u"TxtCD"_s;
 }
@@ -586,11 +604,64 @@ void TstYHWindows::runWithoutBarLengthCutsNothing()
     QCOMPARE(m_fx->msgs->texts(), QStringList{notice});
 
     QVERIFY(m_fx->msgs->dialogNames.isEmpty());
-    QSqlQuery q(db());
-    QVERIFY(q.exec(u"SELECT * FROM \"优化结果\""_s));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), u"old"_s);
-    QVERIFY(!q.next());
+    QCOMPARE(planMaterials(), QStringList{u"old"_s});
+}
+
+void TstYHWindows::pieceListFileFaultsAreNamed()
+{
+    FrmHandup w(currentCutSettings());
+    m_fx->msgs->fileNames << QFINDTESTDATA(u"data/typo.DDD"_s);
+    click(&w, u"cmdOpen"_s);
+    QCOMPARE(listTexts(child<QTreeWidget>(&w, u"lvw"_s)), (QStringList{u"1200|2"_s, u"800|5"_s, u"1500|3"_s, u"600|1"_s}));
+    QCOMPARE(m_fx->msgs->texts(),
+             QStringList{u"数据不合法：\n第 7 行“12OO”不是数字，跳过了第 7、8 行。\n已读入 4 行数据。"_s});
+}
+
+// A count beyond what one material may hold, from a file or typed: the run names it, cuts nothing,
+// keeps the old plan and shows no empty result.
+void TstYHWindows::tooLargeCountCutsNothing_data()
+{
+    QTest::addColumn<QStringList>("rows"); // "length|quantity"
+    QTest::addColumn<qint16>("scheme");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one count")
+        << QStringList{u"800|5"_s, u"1200|99999999999"_s} << qint16(0)
+        << u"数量“99999999999”过大（列表第 2 行，长度 1200）：一种材料一次最多切 16777215 根，没有进行优化。"_s;
+    QTest::newRow("one length's counts together")
+        << QStringList{u"1200|10000000"_s, u"1200|10000000"_s} << qint16(0)
+        << u"长度 1200 的数量合计 20000000 过大：一种材料一次最多切 16777215 根，没有进行优化。"_s;
+    QTest::newRow("every count together, scheme two")
+        << QStringList{u"1200|10000000"_s, u"800|10000000"_s} << qint16(1)
+        << u"数量合计 20000000 过大：一种材料一次最多切 16777215 根，没有进行优化。"_s;
+    QTest::newRow("a length beyond 16 bits")
+        << QStringList{u"99999|1"_s} << qint16(0)
+        << u"长度“99999”过大（列表第 1 行）：长度加上料头和两个切口不能超过 32767 毫米，没有进行优化。"_s;
+}
+
+void TstYHWindows::tooLargeCountCutsNothing()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(qint16, scheme);
+    QFETCH(QString, message);
+    QVERIFY(exec(db(), u"INSERT INTO \"优化结果\" VALUES ('old', '1', 1, 1, 0)"_s));
+    YHScheme = scheme;
+    FrmHandup w(currentCutSettings());
+    child<QLineEdit>(&w, u"TxtName"_s)->setText(u"K60"_s);
+    for (const QString &row : rows) {
+        // Typed as the user would; the bar length bounds what may be typed.
+        if (row.section(u'|', 0, 0).toInt() < CLC) {
+            child<QLineEdit>(&w, u"TxtCD"_s)->setText(row.section(u'|', 0, 0));
+            child<QLineEdit>(&w, u"TxtSL"_s)->setText(row.section(u'|', 1));
+            click(&w, u"cmdAdd"_s);
+        } else {
+            addItem(child<QTreeWidget>(&w, u"lvw"_s), row.split(u'|'));
+        }
+    }
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+    click(&w, u"OKButton"_s);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{message});
+    QVERIFY(m_fx->msgs->dialogNames.isEmpty());
+    QCOMPARE(planMaterials(), QStringList{u"old"_s});
 }
 
 void TstYHWindows::resultExports()
@@ -715,7 +786,7 @@ print(wb.index(wb.active), type(s1["B7"].value).__name__, type(s2["C8"].value)._
     QVERIFY(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-    QCOMPARE(out, u"1 datetime datetime yyyy-mm-dd "_s + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(out, u"1 datetime datetime yyyy\"年\"m\"月\"d\"日\" "_s + QDate::currentDate().toString(Qt::ISODate));
 }
 
 QTEST_MAIN(TstYHWindows)

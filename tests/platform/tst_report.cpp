@@ -100,7 +100,7 @@ void TstReport::previewGoesThroughTheSeam()
         caption = d->windowTitle();
         return int(QDialog::Rejected);
     };
-    previewReport(nullptr, sample(2), u"入库单报表"_s);
+    previewReport(nullptr, sample(2), u"入库单报表"_s, u"入库单 - 7"_s);
     QCOMPARE(msgs->dialogNames, QStringList{u"reportPreview"_s});
     QCOMPARE(caption, u"入库单报表"_s);
 }

@@ -1,5 +1,5 @@
-// What the frame does for every window on a small screen: list columns that show their values,
-// message boxes wide enough for their titles, file dialogs that read in Chinese and start in a
+// What the frame does for every window on a small screen: a main window fitted into the screen,
+// list columns that show their values, message boxes wide enough for their titles, file dialogs that read in Chinese and start in a
 // folder that exists with a name to save under.
 #include "platform/chinese.h"
 #include "platform/mdi.h"
@@ -48,6 +48,8 @@ class TstScreens : public QObject
 {
     Q_OBJECT
 private slots:
+    void framedWindowFitsTheScreen_data();
+    void framedWindowFitsTheScreen();
     void listColumnsShowTheirValues_data();
     void listColumnsShowTheirValues();
     void rowsFilledLaterWidenTheirColumns();
@@ -58,6 +60,45 @@ private slots:
     void fileDialogReadsInChinese();
     void saveDialogProposesAName();
 };
+
+void TstScreens::framedWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+
+    const QMargins openbox(1, 20, 1, 1);
+    const QRect small(0, 0, 1280, 720);
+    QTest::newRow("fits already") << QRect(100, 50, 800, 600) << openbox << small << QRect(100, 50, 800, 600);
+    // The first start's 1024 x 720 plus the title bar: as high as the screen allows, no higher.
+    QTest::newRow("first size on 1280 x 720") << QRect(20, 20, 1024, 720) << openbox << small
+                                              << QRect(20, 20, 1024, 699);
+    // Saved on 1280 x 1024: moved up and shrunk to the screen, its title bar on it.
+    QTest::newRow("saved lower down on a taller screen") << QRect(40, 500, 1200, 900) << openbox << small
+                                                         << QRect(40, 20, 1200, 699);
+    QTest::newRow("saved on 1920 x 1080") << QRect(300, 200, 1400, 900) << openbox << small
+                                          << QRect(1, 20, 1278, 699);
+    QTest::newRow("past the right edge") << QRect(700, 100, 800, 500) << openbox << small
+                                         << QRect(479, 100, 800, 500);
+    QTest::newRow("title bar above the screen") << QRect(100, 5, 800, 500) << openbox << small
+                                                << QRect(100, 20, 800, 500);
+    // A panel at the top and a second screen to the right: the area is what is left of that screen.
+    QTest::newRow("panel and second screen") << QRect(1300, 0, 1024, 720) << QMargins(4, 30, 4, 4)
+                                             << QRect(1280, 28, 1366, 740) << QRect(1300, 58, 1024, 706);
+    QTest::newRow("no frame") << QRect(0, 0, 1366, 768) << QMargins() << small << QRect(0, 0, 1280, 720);
+}
+
+void TstScreens::framedWindowFitsTheScreen()
+{
+    QFETCH(QRect, client);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    const QRect result = fitFramedWindow(client, frame, available);
+    QCOMPARE(result, fitted);
+    QVERIFY(available.contains(result.marginsAdded(frame)));
+}
 
 void TstScreens::listColumnsShowTheirValues_data()
 {

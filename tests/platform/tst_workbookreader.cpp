@@ -4,6 +4,7 @@
 #include "platform/workbook.h"
 #include "zipparts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -50,6 +51,10 @@ private slots:
     void otherFilesAreNamed();
     void craftedWorkbooksStayBounded_data();
     void craftedWorkbooksStayBounded();
+    void datesReadAsTheSheetShowsThem_data();
+    void datesReadAsTheSheetShowsThem();
+    void mergedColumnAReadsOn_data();
+    void mergedColumnAReadsOn();
 
 private:
     QString zip(const QString &name, const Parts &parts, const QList<RepeatedPart> &repeated = {});
@@ -145,6 +150,26 @@ void TstWorkbookReader::otherFilesAreNamed_data()
     QTest::newRow("word document") << docx << document.arg(docx, u"Word 文档（.docx）"_s);
     QTest::newRow("other zip") << other << document.arg(other, u"zip 压缩文件"_s);
     QTest::newRow("damaged workbook") << damaged << u"无法读取工作簿 %1：文件已损坏（缺少 _rels/.rels）"_s.arg(damaged);
+    // A download stopped part way: the zip's directory, at its end, is missing.
+    const QString whole = zip(u"完整.xlsx"_s, workbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", {}));
+    const QString cut = m_dir.filePath(u"截断.xlsx"_s);
+    {
+        QFile in(whole);
+        QFile out(cut);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            qFatal("cannot prepare %s", qPrintable(cut));
+        out.write(in.read(in.size() * 6 / 10));
+    }
+    const QString text = m_dir.filePath(u"文本.xlsx"_s);
+    {
+        QFile out(text);
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("cannot prepare %s", qPrintable(text));
+        out.write("门窗名称：推拉窗\t101\n");
+    }
+    QTest::newRow("cut short") << cut
+                               << u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s.arg(cut);
+    QTest::newRow("text under a workbook's name") << text << u"无法读取工作簿 %1：不是 .xlsx 工作簿"_s.arg(text);
 }
 
 void TstWorkbookReader::otherFilesAreNamed()
@@ -239,6 +264,114 @@ void TstWorkbookReader::craftedWorkbooksStayBounded()
     const long grown = peakKilobytes() - m_startPeak;
     QVERIFY2(grown < 200 * 1024, qPrintable(u"peak grew by %1 KB"_s.arg(grown)));
 #endif
+}
+
+// A workbook whose cell A1 holds `number` in the style of number format `id` (`code` defines it
+// unless empty: a built-in format).
+Parts styledNumberParts(const QByteArray &number, int id, const QString &code, bool date1904)
+{
+    Parts parts = workbookParts("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + number + "</v></c></row>", {});
+    if (date1904)
+        parts[2].second.replace("<sheets>", "<workbookPr date1904=\"1\"/><sheets>");
+    parts[3].second.replace("</Relationships>", "<Relationship Id=\"rId3\" Type=\"" + relNs
+                                                      + "/styles\" Target=\"styles.xml\"/></Relationships>");
+    QString formats;
+    if (!code.isEmpty())
+        formats = u"<numFmts count=\"1\"><numFmt numFmtId=\"%1\" formatCode=\"%2\"/></numFmts>"_s.arg(id).arg(
+            code.toHtmlEscaped());
+    parts.append({u"xl/styles.xml"_s, xmlHead + "<styleSheet xmlns=\"" + mainNs + "\">" + formats.toUtf8()
+                                          + "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\""
+                                          + QByteArray::number(id) + "\"/></cellXfs></styleSheet>"});
+    return parts;
+}
+
+void TstWorkbookReader::datesReadAsTheSheetShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("code"); // empty: the built-in format of that id
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("yyyy-mm-dd") << QByteArray("45415") << 164 << u"yyyy-mm-dd"_s << false << u"2024-05-03"_s;
+    QTest::newRow("yyyy/m/d") << QByteArray("45415") << 164 << u"yyyy/m/d"_s << false << u"2024/5/3"_s;
+    QTest::newRow("m/d/yy") << QByteArray("45415") << 164 << u"m/d/yy"_s << false << u"5/3/24"_s;
+    QTest::newRow("built-in 14, as a Chinese spreadsheet program shows it")
+        << QByteArray("45415") << 14 << QString() << false << u"2024/5/3"_s;
+    QTest::newRow("built-in 22 with a time") << QByteArray("45415.5") << 22 << QString() << false << u"2024/5/3 12:00"_s;
+    QTest::newRow("built-in 31") << QByteArray("45415") << 31 << QString() << false << u"2024年5月3日"_s;
+    QTest::newRow("twelve hours") << QByteArray("0.75") << 164 << u"h:mm AM/PM"_s << false << u"6:00 PM"_s;
+    QTest::newRow("elapsed hours") << QByteArray("1.5") << 164 << u"[h]:mm:ss"_s << false << u"36:00:00"_s;
+    QTest::newRow("minutes after hours, months elsewhere")
+        << QByteArray("45415.000011574") << 164 << u"yyyy-mm-dd hh:mm:ss"_s << false << u"2024-05-03 00:00:01"_s;
+    QTest::newRow("second section and text section left out")
+        << QByteArray("45415") << 164 << u"dd/mm/yyyy;@"_s << false << u"03/05/2024"_s;
+    QTest::newRow("locale, quoted words and the Chinese weekday")
+        << QByteArray("45415") << 164 << u"[$-804]yyyy\"年\"m\"月\"d\"日\" aaaa"_s << false << u"2024年5月3日 星期五"_s;
+    QTest::newRow("month name") << QByteArray("45415") << 164 << u"mmm d, yyyy"_s << false << u"May 3, 2024"_s;
+    QTest::newRow("a form not rendered: the ISO date")
+        << QByteArray("45415") << 164 << u"B2yyyy-mm-dd"_s << false << u"2024-05-03"_s;
+    QTest::newRow("the 1904 date system") << QByteArray("45415") << 164 << u"yyyy-mm-dd"_s << true << u"2028-05-04"_s;
+    QTest::newRow("the day that never was stays a number") << QByteArray("60") << 14 << QString() << false << u"60"_s;
+    QTest::newRow("a negative number stays a number") << QByteArray("-1") << 14 << QString() << false << u"-1"_s;
+    QTest::newRow("a number format") << QByteArray("45415") << 164 << u"0.00"_s << false << u"45415"_s;
+    QTest::newRow("a colour is no month") << QByteArray("45415") << 164 << u"[Magenta]0"_s << false << u"45415"_s;
+    QTest::newRow("quoted letters are no date") << QByteArray("1200") << 164 << u"0\"mm\""_s << false << u"1200"_s;
+    QTest::newRow("built-in number format") << QByteArray("45415") << 2 << QString() << false << u"45415"_s;
+}
+
+void TstWorkbookReader::datesReadAsTheSheetShowsThem()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(bool, date1904);
+    QFETCH(QString, text);
+    const QString path = zip(u"date.xlsx"_s, styledNumberParts(number, id, code, date1904));
+    QString err;
+    const std::optional<CellGrid> grid = readFirstSheet(path, &err);
+    QVERIFY2(grid, qPrintable(err));
+    QCOMPARE(grid->text(0, 0), text);
+}
+
+void TstWorkbookReader::mergedColumnAReadsOn_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QByteArray>("merges");
+    QTest::addColumn<QStringList>("read"); // to the first empty column A, four columns
+    const QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>甲</t></is></c>"
+                            "<c r=\"B1\" t=\"inlineStr\"><is><t>横</t></is></c></row>"
+                            "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row>"
+                            "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>丁</t></is></c></row>"
+                            "<row r=\"6\"><c r=\"A6\"><v>6</v></c></row>";
+    QTest::newRow("no merge: ends at row 2") << rows << QByteArray() << QStringList{u"甲|横||"_s};
+    QTest::newRow("A1:A2: on to the row left out") << rows << QByteArray("<mergeCell ref=\"A1:A2\"/>")
+                                                   << QStringList{u"甲|横||"_s, u"甲|2||"_s};
+    QTest::newRow("A1:A3: on through the row left out")
+        << rows << QByteArray("<mergeCell ref=\"A1:A3\"/>")
+        << QStringList{u"甲|横||"_s, u"甲|2||"_s, u"甲|||"_s, u"丁|||"_s};
+    QTest::newRow("B1:C2 across: A2 stays empty") << rows << QByteArray("<mergeCell ref=\"B1:C2\"/>")
+                                                  << QStringList{u"甲|横||"_s};
+}
+
+void TstWorkbookReader::mergedColumnAReadsOn()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QByteArray, merges);
+    QFETCH(QStringList, read);
+    Parts parts = workbookParts(rows, {});
+    if (!merges.isEmpty())
+        parts[4].second.replace("</sheetData>", "</sheetData><mergeCells>" + merges + "</mergeCells>");
+    QString err;
+    const std::optional<CellGrid> grid = readFirstSheet(zip(u"merged.xlsx"_s, parts), &err, SheetArea{4, true});
+    QVERIFY2(grid, qPrintable(err));
+    QStringList got;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << grid->text(r, c);
+        got << cells.join(u'|');
+    }
+    QCOMPARE(got, read);
 }
 
 QTEST_GUILESS_MAIN(TstWorkbookReader)

@@ -65,17 +65,25 @@ private slots:
     }
     void cleanup() { fx.reset(); }
 
-    // A value at the drawing's right edge widens the screen picture by its own width; values well
-    // inside leave the picture as designed.
-    void pictureMakesRoomForValuesAtTheRightEdge()
+    // A value at the drawing's right edge widens the screen picture by its own width, one at its
+    // bottom edge makes it taller by its own height; values well inside leave the picture as designed.
+    void pictureMakesRoomForValuesAtTheEdges()
     {
         const platform::RecordingSurface pic(5100, 5000);
+        const QSizeF designed(5100, 5000);
         ComponentSheet sheet;
-        sheet.labels = {{4747.5, 0, u"600"_s}};
-        QCOMPARE(sheetPictureWidth(sheet, pic, 5100), 5100.0);
+        sheet.labels = {{4747.5, 0, u"600"_s}, {0, 3967.5, u"900"_s}};
+        QCOMPARE(sheetPictureSize(sheet, pic, designed), designed);
         sheet.labels << SheetLabel{9495, 0, u"12345.5"_s};
-        const double needed = 5000 + pic.textWidth(u"12345.5"_s);
-        QVERIFY2(sheetPictureWidth(sheet, pic, 5100) > needed, qPrintable(QString::number(sheetPictureWidth(sheet, pic, 5100))));
+        const double wide = 5000 + pic.textWidth(u"12345.5"_s);
+        QVERIFY2(sheetPictureSize(sheet, pic, designed).width() > wide,
+                 qPrintable(QString::number(sheetPictureSize(sheet, pic, designed).width())));
+        QCOMPARE(sheetPictureSize(sheet, pic, designed).height(), 5000.0);
+        // The drawing's bottom edge is drawn at 4917: the value written there hangs below it.
+        sheet.labels << SheetLabel{2000, 7935, u"1500"_s};
+        const double tall = 4917 + pic.textHeight(u"1500"_s);
+        QVERIFY2(sheetPictureSize(sheet, pic, designed).height() > tall,
+                 qPrintable(QString::number(sheetPictureSize(sheet, pic, designed).height())));
     }
 
     void numberForms_data()

@@ -18,6 +18,10 @@ using platform::RecordingSurface;
 using platform::SurfaceOp;
 
 namespace {
+
+// A sheet on which the centred page stays where it is laid out: its 500 to 14710 twips down with 500
+// to spare above and below.
+constexpr double kSheetHeight = 15210;
 bool near(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) <= 0.01 && std::abs(a.y() - b.y()) <= 0.01; }
 
 QStringList head()
@@ -101,7 +105,7 @@ void TstSheetPage::init()
 RecordingSurface TstSheetPage::sheet(int rowCount, const QList<float> &xi, const QList<float> &yi,
                                      const QStringList &sChar, int iCount, const QString &maker)
 {
-    RecordingSurface s(11000, 15000, 180); // texts as high as 9-point print, so that each fits its cell
+    RecordingSurface s(11000, kSheetHeight, 180); // texts as high as 9-point print, so that each fits its cell
     QList<PlacedText> values;
     for (int i = 0; i <= iCount; ++i)
         values << PlacedText{QPointF(xi.value(i), yi.value(i)), sChar.value(i)};
@@ -243,7 +247,7 @@ void TstSheetPage::paging()
 
 void TstSheetPage::emptyCellsAndFreeTexts()
 {
-    RecordingSurface s(11000, 15000);
+    RecordingSurface s(11000, kSheetHeight);
     QList<QStringList> t = rows(46);
     t[4][2].clear(); // row 5 column 3 empty
     printSheetPage(s, {head(), t,
@@ -282,7 +286,7 @@ void TstSheetPage::unreadableDrawingPrintsNothing()
     QVERIFY(typedata::run(u"DROP TABLE \"Arc\""_s));
     const auto built = buildComponentSheet(line, 1, QString::number(job));
     QVERIFY(built);
-    RecordingSurface s(11000, 15000);
+    RecordingSurface s(11000, kSheetHeight);
     QString err;
     QVERIFY(!printSheet(*built, s, &err));
     QVERIFY(s.ops.isEmpty());
@@ -295,7 +299,7 @@ void TstSheetPage::unreadableDrawingPrintsNothing()
 
 void TstSheetPage::screenPicture()
 {
-    RecordingSurface s(11000, 15000);
+    RecordingSurface s(11000, kSheetHeight);
     drawSheetScreenPicture(s, m_drawing.get(), {{{1000, 5000}, u"1500"_s}, {{2000, 5200}, QString()}});
     const QList<QLineF> lines = s.lines();
     QCOMPARE(lines.size(), 1);

@@ -142,6 +142,7 @@ private slots:
     }
     void cleanup()
     {
+        platform::setPrintQueueProbe({});
         platform::setPrintSurfaceFactory({});
         fx.reset();
     }
@@ -199,6 +200,30 @@ private slots:
         QVERIFY(enabled(&w, u"CmdNext"_s));
         QCOMPARE(listColumn(&w, 3), (QStringList{u"型材长度"_s, u"990"_s, u"单位"_s, u"个"_s}));
         QVERIFY(printed.isEmpty());
+        QVERIFY(fx->msgs->shown.isEmpty());
+    }
+
+    // PageDown and PageUp turn the pages from wherever the focus is, the list included; Esc is 退出.
+    void pagesTurnByKeys()
+    {
+        const QList<project::JobLine> lines = makeLines(3);
+        FrmGJB w(lines, 0, QString::number(job));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *page = child<QLabel>(&w, u"txtPage"_s);
+        QWidget *list = child<QTreeWidget>(&w, u"lvw"_s);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第2页"_s);
+        QTest::keyClick(child<QLineEdit>(&w, u"Text10"_s), Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第3页"_s);
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(page->text(), u"共3页第3页"_s);
+        QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(page->text(), u"共3页第2页"_s);
+        QCOMPARE(w.currentPage(), 2);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
         QVERIFY(fx->msgs->shown.isEmpty());
     }
 
@@ -292,6 +317,47 @@ private slots:
         click(&w, u"CmdPrint"_s);
         QCOMPARE(fx->msgs->dialogNames, QStringList{u"printDialog"_s});
         QCOMPARE(fx->msgs->texts(), QStringList{u"打印出错！请检查打印机是否可用。"_s});
+    }
+
+    void refusingQueueIsNamedAndGetsNothing_data()
+    {
+        QTest::addColumn<bool>("cutList");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("component sheet, 打印当前页") << false << u"构件表 - 滨江花园"_s;
+        QTest::newRow("cut list, 打印当前") << true << u"构件简表 - 滨江花园"_s;
+    }
+
+    // The default printer's queue does not take jobs: it is named with its cause, the dialog offers
+    // another printer (cancelled here) and nothing is printed. The job carries its title.
+    void refusingQueueIsNamedAndGetsNothing()
+    {
+        QFETCH(bool, cutList);
+        QFETCH(QString, title);
+        platform::setPrintSurfaceFactory({});
+        const QString pdf = fx->dir->filePath(u"refused.pdf"_s);
+        fx->msgs->onDefaultPrinter = [pdf](QPrinter *p) { return platform::printToPdf(p, pdf); };
+        QStringList titles;
+        platform::setPrintQueueProbe([&titles](const QPrinter &p) {
+            titles << p.docName();
+            platform::PrintQueueState s;
+            s.name = u"PDF"_s;
+            s.accepting = false;
+            return s;
+        });
+        const QList<project::JobLine> lines = makeLines(2);
+        if (cutList) {
+            std::unique_ptr<SimpleBuyTable> t = buildSimpleBuyTable(lines, u"滨江花园"_s);
+            QVERIFY(t);
+            FrmEasyGJBReport preview(*t, QSizeF(11906, 16838));
+            click(&preview, u"CmdPrint"_s);
+        } else {
+            FrmGJB w(lines, 0, QString::number(job));
+            click(&w, u"CmdPrint"_s);
+        }
+        QCOMPARE(fx->msgs->texts(), QStringList{u"打印机“PDF”不接受打印任务，没有打印。"_s});
+        QCOMPARE(fx->msgs->dialogNames, QStringList{u"printDialog"_s});
+        QCOMPARE(titles, QStringList{title});
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void unreadableSheetsAreReportedAndNotPrinted()

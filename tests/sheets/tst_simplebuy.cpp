@@ -6,6 +6,8 @@
 #include "platform/surface_recording.h"
 #include "sheets/simplebuy.h"
 
+#include <QPageSize>
+
 using namespace Qt::StringLiterals;
 using namespace sheets;
 
@@ -280,10 +282,19 @@ private slots:
         QVERIFY(textsOf(one).contains(u"门 窗 简 料 单"_s));
     }
 
-    // On A4 in the print font: a long job name, long type names and long cut lengths stay in their
-    // cells, the page keeps 6 mm from each edge and is centred across the sheet.
-    void longTextsKeepToA4()
+    void longTextsKeepToThePaper_data()
     {
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::newRow("A4") << platform::a4Twips(QPageLayout::Portrait);
+        // A printer whose paper is Letter: shorter than A4, the page moves up into its middle.
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter).sizePoints().toSizeF() * 20.0;
+    }
+
+    // In the print font: a long job name, long type names and long cut lengths stay in their cells,
+    // the page keeps 6 mm from each edge of the paper it is printed on and is centred on it.
+    void longTextsKeepToThePaper()
+    {
+        QFETCH(QSizeF, sheet);
         SimpleBuyTable t;
         t.setProjectName(u"滨江花园二期十二号楼至十八号楼及地下车库门窗工程(东区一标段及配套商业用房)"_s);
         SimpleBuyInput in = input(u"A"_s, u"15000.5*12000.25"_s);
@@ -294,18 +305,20 @@ private slots:
         in.typeKey = u"B"_s;
         t.AddRecord(in);
         t.AddRecordEnd();
-        const QSizeF a4 = platform::a4Twips(QPageLayout::Portrait);
-        platform::RecordingSurface s = platform::RecordingSurface::paper(a4.width(), a4.height());
+        platform::RecordingSurface s = platform::RecordingSurface::paper(sheet.width(), sheet.height());
         s.setFont(QFont(u"WenQuanYi Micro Hei"_s, 9));
         t.PrintPageAll(s);
-        const QStringList faults = pagecheck::pageFaults(s.ops, a4);
+        const QStringList faults = pagecheck::pageFaults(s.ops, sheet);
         QVERIFY2(faults.isEmpty(), pagecheck::summary(faults).constData());
-        double left = a4.width(), right = 0;
+        double left = sheet.width(), right = 0, top = sheet.height(), bottom = 0;
         for (const QLineF &l : s.lines()) {
             left = std::min({left, l.x1(), l.x2()});
             right = std::max({right, l.x1(), l.x2()});
+            top = std::min({top, l.y1(), l.y2()});
+            bottom = std::max({bottom, l.y1(), l.y2()});
         }
-        QVERIFY(std::abs(left - (a4.width() - right)) < 1);
+        QVERIFY2(std::abs(left - (sheet.width() - right)) < 1, qPrintable(u"%1 %2"_s.arg(left).arg(sheet.width() - right)));
+        QVERIFY2(std::abs(top - (sheet.height() - bottom)) < 1, qPrintable(u"%1 %2"_s.arg(top).arg(sheet.height() - bottom)));
         QVERIFY(pagecheck::printedText(s).contains(u"(东区一标段及配套商业用房)"_s));
         QVERIFY(pagecheck::printedText(s).contains(u"2~2为:双扇平开窗带上亮及转角立柱(加强型)"_s));
     }

@@ -687,7 +687,8 @@ void TstBackup::windowBackupFailureIsReported_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("template missing") << u"no template"_s << u"出错"_s << kTemplateFile;
-    QTest::newRow("copy fails") << u"narrow template"_s << u"提示"_s << u"复制出错!"_s;
+    // The cause follows on the next line, naming the table.
+    QTest::newRow("copy fails") << u"narrow template"_s << u"提示"_s << u"复制出错!\n配件："_s;
     QTest::newRow("folder missing") << u"no folder"_s << u"出错"_s << u"missing"_s;
 }
 

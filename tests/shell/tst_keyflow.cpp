@@ -6,6 +6,9 @@
 #include "app/ui/frmabort.h"
 #include "app/ui/frmhelp.h"
 #include "app/ui/frmsetting.h"
+#include "app/ui/frmuserchangpwd.h"
+#include "app/ui/frmusermng.h"
+#include "shell/frmtools.h"
 #include "catalogue/ui/dialogs.h"
 #include "drawing/ui/frmdraw.h"
 #include "drawing/ui/frmopenpicture.h"
@@ -159,6 +162,9 @@ private slots:
     void focusedButtonTakesEnterAndSpace_data();
     void focusedButtonTakesEnterAndSpace();
     void escapeFollowsTheCancelKey();
+    void escapeClosesDialogsWithACancel_data();
+    void escapeClosesDialogsWithACancel();
+    void escapeInUserManagementCancelsTheEditFirst();
     void settingsDialogsCloseOnlyOnOk_data();
     void settingsDialogsCloseOnlyOnOk();
     void enterSelectsTheBoxItReaches();
@@ -256,6 +262,67 @@ void TstKeyFlow::escapeFollowsTheCancelKey()
     QVERIFY(!help.isVisible());
 }
 
+void TstKeyFlow::escapeClosesDialogsWithACancel_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"frmTools", "settings", "options", "frmUserMng", "frmUserChangPwd", "frmSaveFile",
+                             "frmEnterData", "frmPostData"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Esc is the cancel or close command of these dialogs, from whichever control has the focus.
+void TstKeyFlow::escapeClosesDialogsWithACancel()
+{
+    QFETCH(QString, name);
+    Opened o;
+    if (name == u"settings"_s || name == u"options"_s) {
+        o.owner.reset(o.dialog = makeDialog(name));
+    } else if (name == u"frmTools"_s) {
+        o.owner.reset(o.dialog = new shell::FrmTools);
+    } else if (name == u"frmUserMng"_s) {
+        o.owner.reset(o.dialog = new app::FrmUserMng);
+    } else if (name == u"frmUserChangPwd"_s) {
+        o.owner.reset(o.dialog = new app::FrmUserChangPwd);
+    } else {
+        if (name == u"frmPostData"_s)
+            QVERIFY(warehouse::OpenCKDatabase().status == app::OpenStatus::Opened);
+        o = openDialog(name);
+    }
+    QVERIFY(o.dialog);
+    o.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(o.dialog));
+    QWidget *focus = o.dialog->focusWidget() ? o.dialog->focusWidget() : o.dialog;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QVERIFY(!o.dialog->isVisible());
+    QCOMPARE(o.dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(m_fx->msgs->texts(), QStringList());
+}
+
+// In 用户管理 Enter moves from 用户名 to 密码; Esc while an account is being added is 取消 (nothing
+// was written), and only then closes the window.
+void TstKeyFlow::escapeInUserManagementCancelsTheEditFirst()
+{
+    app::FrmUserMng users;
+    users.show();
+    QVERIFY(QTest::qWaitForWindowActive(&users));
+    auto *add = users.findChild<QPushButton *>(u"cmdOpr0"_s);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    auto *name = users.findChild<QLineEdit *>(u"txtUsrNm"_s);
+    QCOMPARE(users.focusWidget(), name);
+    QTest::keyClicks(name, u"clerk"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(users.focusWidget(), users.findChild<QLineEdit *>(u"txtUsrPwd"_s));
+    QVERIFY(users.isVisible());
+    QTest::keyClick(users.focusWidget(), Qt::Key_Escape);
+    QVERIFY(users.isVisible());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!users.findChild<QWidget *>(u"Frame2"_s)->isEnabled());
+    QTest::keyClick(users.focusWidget() ? users.focusWidget() : &users, Qt::Key_Escape);
+    QVERIFY(!users.isVisible());
+    QCOMPARE(m_fx->msgs->texts(), QStringList());
+}
+
 void TstKeyFlow::settingsDialogsCloseOnlyOnOk_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -283,8 +350,6 @@ void TstKeyFlow::settingsDialogsCloseOnlyOnOk()
         QVERIFY(d->isVisible());
     }
     QCOMPARE(d->focusWidget()->objectName(), ok);
-    QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
-    QVERIFY(d->isVisible());
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Accepted));
@@ -363,7 +428,6 @@ void TstKeyFlow::keysInDialogBoxes_data()
     // backup target
     row("frmSaveFile", "Dir1", enter, "TxtFileName");
     row("frmSaveFile", "TxtFileName", enter, "OKButton", "", true);
-    row("frmSaveFile", "TxtFileName", esc, "");
     // wind checks: the simple one checks on Enter, the two-step chain moves down its forms
     row("frmFY", "txtCS", enter, "", "Command1");
     row("frmFY", "cmbJZGD", enter, "", "Command1");

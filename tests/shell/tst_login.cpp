@@ -203,7 +203,9 @@ void TstLogin::loginDatabaseErrorKeepsDialog()
     edit(&dlg, u"txtPassword"_s)->setText(u"admin"_s);
     button(&dlg, u"cmdOK"_s)->click();
     QCOMPARE(msgs()->shown.size(), 1);
-    QCOMPARE(msgs()->shown.constFirst().title, u"出错"_s);
+    QCOMPARE(msgs()->shown.constFirst().title, kTitle);
+    QCOMPARE(msgs()->shown.constFirst().icon, MsgIcon::Information);
+    QVERIFY(!msgs()->shown.constFirst().text.isEmpty());
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.wrongCount(), 0);
     QVERIFY(!LoginOK);

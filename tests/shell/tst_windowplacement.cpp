@@ -1,6 +1,7 @@
 // How the frame places and dresses its windows: work windows inside the main window's work area
 // (maximised over a maximised one, cascaded, clamped, restored inside), list columns as wide as their
-// headers, the main window's remembered placement, Qt's own texts in Chinese and Velmorra's icon.
+// headers, the main window's remembered placement fitted into a screen of 1280 x 720 (CTest sets the
+// screen up), Qt's own texts in Chinese and Velmorra's icon.
 #include "../app/fixture.h"
 
 #include "app/icons.h"
@@ -8,15 +9,18 @@
 #include "project/ui/frmmcgcgl.h"
 #include "shell/mdimain.h"
 #include "shell/startup.h"
+#include "platform/settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +66,19 @@ void verifyInside(QMdiArea *area, QMdiSubWindow *sub)
                             .arg(area->viewport()->width()).arg(area->viewport()->height())));
 }
 
+// The main window's placement as Qt saves it (QWidget::saveGeometry, version 3), saved on a screen
+// `screenWidth` wide with the window at `normal`.
+QByteArray savedPlacement(int screenWidth, const QRect &normal, bool maximised)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    const QRect frame = normal.adjusted(-1, -20, 1, 1);
+    out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0) << quint8(maximised)
+        << quint8(0) << qint32(screenWidth) << normal;
+    return data;
+}
+
 } // namespace
 
 class TstWindowPlacement : public QObject
@@ -75,6 +92,8 @@ private slots:
     void workWindowsOpenAndRestoreInsideTheArea();
     void mainWindowRemembersItsPlacement_data();
     void mainWindowRemembersItsPlacement();
+    void mainWindowLiesInsideTheScreen_data();
+    void mainWindowLiesInsideTheScreen();
     void startupMakesQtTextsChineseAndSetsTheIcon();
 
 private:
@@ -180,7 +199,6 @@ void TstWindowPlacement::mainWindowRemembersItsPlacement()
     {
         MDIMain first;
         first.showWithSavedPlacement();
-        QCOMPARE(first.size(), QSize(1024, 720)); // nothing saved yet
         first.resize(900, 640);
         normalSize = first.size();
         if (maximised)
@@ -192,6 +210,54 @@ void TstWindowPlacement::mainWindowRemembersItsPlacement()
     QCOMPARE(second.isMaximized(), maximised);
     if (!maximised)
         QCOMPARE(second.size(), normalSize);
+}
+
+void TstWindowPlacement::mainWindowLiesInsideTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("maximised"); // as it comes back
+    QTest::newRow("first start") << QByteArray() << false;
+    // Qt refuses a placement saved on a screen this much wider: the first size is taken instead.
+    QTest::newRow("saved on 1920 x 1080") << savedPlacement(1920, QRect(300, 200, 1400, 900), false) << false;
+    QTest::newRow("saved maximised on 1920 x 1080") << savedPlacement(1920, QRect(300, 200, 1400, 900), true) << false;
+    QTest::newRow("saved on 1280 x 1024") << savedPlacement(1280, QRect(40, 500, 1200, 900), false) << false;
+    QTest::newRow("saved maximised on 1280 x 1024") << savedPlacement(1280, QRect(40, 500, 1200, 900), true) << true;
+}
+
+// The main window, its frame included, lies inside the screen's available area, and a maximised
+// work window shows its bottom row of buttons.
+void TstWindowPlacement::mainWindowLiesInsideTheScreen()
+{
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, maximised);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(available, QRect(0, 0, 1280, 720));
+    if (!saved.isEmpty())
+        platform::SettingsStore::set(u"MDIMAIN"_s, u"PLACEMENT"_s, QString::fromLatin1(saved.toBase64()));
+    MDIMain w;
+    w.load();
+    QVERIFY(project::ProjectStore().addJob({0, u"HT1"_s, u"阳光小区"_s, u"城东"_s, u"甲方"_s}));
+    w.showWithSavedPlacement();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const auto rectText = [](const QRect &r) {
+        return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QCOMPARE(w.isMaximized(), maximised);
+    QVERIFY2(available.contains(w.frameGeometry()), qPrintable(rectText(w.frameGeometry())));
+    if (maximised) // restored, it comes back inside the screen too
+        QVERIFY2(available.contains(w.normalGeometry()), qPrintable(rectText(w.normalGeometry())));
+
+    open(w, u"mnuProject"_s);
+    QMdiSubWindow *jobs = w.mdiArea()->activeSubWindow();
+    jobs->showMaximized();
+    QCoreApplication::processEvents();
+    const QList<QPushButton *> buttons = jobs->widget()->findChildren<QPushButton *>();
+    QVERIFY(!buttons.isEmpty());
+    for (QPushButton *b : buttons) {
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY2(available.contains(onScreen), qPrintable(b->text() + u" "_s + rectText(onScreen)));
+    }
 }
 
 void TstWindowPlacement::startupMakesQtTextsChineseAndSetsTheIcon()

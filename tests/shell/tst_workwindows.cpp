@@ -1,10 +1,14 @@
 // Work windows inside the main window: their keys win over the main window's while they are
-// active, and none of them outlives a restore or an import that replaces the data it shows.
+// active, no key throws their work away, and none of them outlives a restore or an import that
+// replaces the data it shows (nor saves its work over it first).
 #include "../app/fixture.h"
+#include "../design/billeditordata.h"
 
 #include "app/backupstore.h"
 #include "catalogue/ui/frmdatabase.h"
 #include "design/ui/frmdesign.h"
+#include "design/typestore.h"
+#include "design/ui/billlists.h"
 #include "design/ui/frmmcgs.h"
 #include "drawing/ui/frmdraw.h"
 #include "optimise/ui/frmcreate.h"
@@ -12,6 +16,7 @@
 #include "optimise/ui/frmresult.h"
 #include "optimise/ui/frmyhmain.h"
 #include "platform/keys.h"
+#include "platform/mdi.h"
 #include "project/ui/frmaddgcmc.h"
 #include "project/ui/frmaddgczhmc.h"
 #include "project/ui/frmmcgcgl.h"
@@ -29,6 +34,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -36,11 +43,6 @@ using namespace Qt::StringLiterals;
 using testfixture::exec;
 
 namespace {
-QString menuTitle(const shell::MDIMain &w, const QString &menu)
-{
-    return w.findChild<QMenu *>(menu)->menuAction()->text();
-}
-
 // A work window whose user answered "cancel" to its unsaved-changes question.
 class StubbornWindow : public QWidget
 {
@@ -56,7 +58,12 @@ private slots:
     void init();
     void cleanup() { m_fx.reset(); }
     void designShortcutsWinInsideTheMainWindow();
-    void catalogueAccessKeyWinsOverTheMenu();
+    void accessKeysDifferFromTheMainMenus();
+    void escapeOnTheSaveQuestionKeepsTheWork();
+    void ctrlF4ClosesTheActiveWorkWindow();
+    void quittingAsksEachWorkWindowFirst();
+    void restoreDoesNotSaveWhatItReplaces_data();
+    void restoreDoesNotSaveWhatItReplaces();
     void accessKeysDifferWithinAWindow_data();
     void accessKeysDifferWithinAWindow();
     void restoreClosesTheJobWindow_data();
@@ -64,6 +71,7 @@ private slots:
 
 private:
     void showMain(shell::MDIMain &w);
+    design::FrmMCGS *openDirtyEditor(shell::MDIMain &w, qint64 typeId);
     std::unique_ptr<testfixture::DataFolder> m_fx;
 };
 
@@ -113,29 +121,220 @@ void TstWorkWindows::designShortcutsWinInsideTheMainWindow()
     QCOMPARE(w.findChild<QAction *>(u"mnuChangeBackgroup"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 }
 
-// Alt+T is 【工具】's access key and the catalogue's 添加 &T: in the catalogue it presses 添加.
-void TstWorkWindows::catalogueAccessKeyWinsOverTheMenu()
+namespace {
+// The access keys of the main menu bar's menus.
+QList<QKeySequence> menuAccessKeys(const shell::MDIMain &w)
+{
+    QList<QKeySequence> keys;
+    for (const QAction *a : w.menuBar()->actions())
+        if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+            keys << k;
+    return keys;
+}
+
+design::Bill storedBill(qint64 typeId) { return design::TypeStore().loadBill(typeId).value_or(design::Bill{}); }
+
+// Presses `key` in the message box that the next step opens (the real one, not the script); the
+// text of the box it pressed it in is written to `seen`.
+void pressInNextMessageBox(Qt::Key key, QString *seen)
+{
+    QTimer::singleShot(0, [key, seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *seen = box->text();
+            QTest::keyClick(box, key);
+        }
+    });
+}
+} // namespace
+
+// Whichever work window is active, Alt and a menu's letter open that menu: no control of a work
+// window holds one of the menu bar's access keys (the job window's 构件表 once held Alt+O).
+void TstWorkWindows::accessKeysDifferFromTheMainMenus()
 {
     shell::MDIMain w;
     showMain(w);
-    QCOMPARE(menuTitle(w, u"mnuTools"_s), u"【工具】&T"_s);
+    QSqlDatabase db = app::mainDb();
+    QVERIFY(typedata::fillLibrary());
+    QVERIFY(exec(db, u"INSERT INTO 工程 VALUES (5, 'HT-1', '南苑小区', '城南', '甲方')"_s));
+    const QList<QKeySequence> menus = menuAccessKeys(w);
+    QCOMPARE(menus.size(), 5);
+    QStringList titles;
+    for (const QAction *a : w.menuBar()->actions())
+        titles << a->text();
+
     w.ShowDatabaseWindow();
-    auto *catalogue = w.findChild<catalogue::FrmDatabase *>();
-    QVERIFY(catalogue);
-    QTRY_VERIFY(catalogue->isActiveWindow());
-    auto *add = catalogue->findChild<QPushButton *>(u"CmdAdd1"_s);
-    int pressed = 0;
-    connect(add, &QPushButton::clicked, this, [&] { ++pressed; });
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus && catalogue->isAncestorOf(focus));
-
-    m_fx->msgs->onDialog = [](QDialog *) { return int(QDialog::Rejected); };
-    QTest::keyClick(focus, Qt::Key_T, Qt::AltModifier);
-    QTRY_COMPARE(pressed, 1);
-    QVERIFY(!w.findChild<QMenu *>(u"mnuTools"_s)->isVisible());
-
+    w.ShowDrawWindow();
+    w.ShowDesignWindow();
+    openDirtyEditor(w, 3);
+    w.ShowProjectWindow();
+    auto *jobs = w.findChild<project::ui::FrmMCGCGL *>();
+    jobs->lvw->setCurrentItem(jobs->lvw->topLevelItem(0));
+    QVERIFY(jobs->CmdOpen_Click());
+    const QList<QMdiSubWindow *> open = w.mdiArea()->subWindowList();
+    QCOMPARE(open.size(), 6);
+    for (QMdiSubWindow *sub : open) {
+        w.mdiArea()->setActiveSubWindow(sub);
+        QCOMPARE(w.mdiArea()->activeSubWindow(), sub);
+        for (const QKeySequence &k : platform::accessKeys(sub->widget()))
+            QVERIFY2(!menus.contains(k), qPrintable(sub->widget()->objectName() + u' ' + k.toString()));
+        QStringList now;
+        for (const QAction *a : w.menuBar()->actions())
+            now << a->text();
+        QCOMPARE(now, titles);
+    }
+    m_fx->msgs->answers = {platform::MsgAnswer::No};
     w.mdiArea()->closeAllSubWindows();
-    QCOMPARE(menuTitle(w, u"mnuTools"_s), u"【工具】&T"_s);
+}
+
+design::FrmMCGS *TstWorkWindows::openDirtyEditor(shell::MDIMain &w, qint64 typeId)
+{
+    if (testfixture::rowCount(app::mainDb(), u"型材"_s) == 0 && !billeditordata::fillCatalogue(u"个"_s))
+        return nullptr;
+    auto *e = new design::FrmMCGS(typeId);
+    if (!design::LoadMCBillLists(e->lists(), typeId)) {
+        delete e;
+        return nullptr;
+    }
+    e->setAttribute(Qt::WA_DeleteOnClose);
+    platform::addSubWindow(w.mdiArea(), e);
+    // One profile more than stored: unsaved work.
+    if (!billeditordata::chooseMaterial(*e, u"51"_s))
+        return nullptr;
+    e->CmdSelect();
+    e->list(design::BillKind::Profile)->setFocus();
+    return e;
+}
+
+// Esc on "是否要保存？" answers 取消: the editor stays open with its rows and nothing is written.
+void TstWorkWindows::escapeOnTheSaveQuestionKeepsTheWork()
+{
+    shell::MDIMain w;
+    showMain(w);
+    QVERIFY(typedata::fillLibrary());
+    QPointer<design::FrmMCGS> e = openDirtyEditor(w, 3);
+    QVERIFY(e);
+    QTRY_VERIFY(e->isActiveWindow());
+    const design::Bill shown = design::billFromLists(e->lists());
+    const design::Bill stored = storedBill(3);
+    QVERIFY(shown != stored);
+
+    platform::installMessages(new platform::QtMessages);
+    QString asked;
+    pressInNextMessageBox(Qt::Key_Escape, &asked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    m_fx->msgs = platform::installScriptedMessages();
+    QCOMPARE(asked, u"是否要保存？"_s);
+
+    QVERIFY(e);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(design::billFromLists(e->lists()), shown);
+    QCOMPARE(storedBill(3), stored);
+}
+
+// Ctrl+F4 closes the active work window, and only that one; one with unsaved work asks first.
+void TstWorkWindows::ctrlF4ClosesTheActiveWorkWindow()
+{
+    shell::MDIMain w;
+    showMain(w);
+    QVERIFY(typedata::fillLibrary());
+    QPointer<design::FrmMCGS> e = openDirtyEditor(w, 3);
+    w.ShowDatabaseWindow();
+    QPointer<catalogue::FrmDatabase> catalogue = w.findChild<catalogue::FrmDatabase *>();
+    QTRY_VERIFY(catalogue && catalogue->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(!catalogue);
+    QCOMPARE(m_fx->msgs->shown.size(), 0);
+
+    QTRY_VERIFY(e && e->isActiveWindow());
+    m_fx->msgs->answers = {platform::MsgAnswer::Cancel};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+    QVERIFY(e);
+    m_fx->msgs->answers = {platform::MsgAnswer::No};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(!e);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+}
+
+// 退出 (Ctrl+X) and closing the main window let each work window ask its save question first;
+// 取消 there keeps the program, with the work.
+void TstWorkWindows::quittingAsksEachWorkWindowFirst()
+{
+    shell::MDIMain w;
+    showMain(w);
+    QVERIFY(typedata::fillLibrary());
+    QPointer<design::FrmMCGS> e = openDirtyEditor(w, 3);
+    QTRY_VERIFY(e && e->isActiveWindow());
+    const design::Bill shown = design::billFromLists(e->lists());
+
+    m_fx->msgs->answers = {platform::MsgAnswer::Cancel};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+    QVERIFY(w.isVisible());
+    QVERIFY(e);
+    QCOMPARE(design::billFromLists(e->lists()), shown);
+
+    // Alt+F4 reaches the main window as a close request.
+    m_fx->msgs->clear();
+    m_fx->msgs->answers = {platform::MsgAnswer::Cancel};
+    QVERIFY(!w.close());
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+    QVERIFY(w.isVisible() && e);
+
+    m_fx->msgs->answers = {platform::MsgAnswer::Yes};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(storedBill(3), shown);
+}
+
+void TstWorkWindows::restoreDoesNotSaveWhatItReplaces_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("restore") << false;
+    QTest::newRow("import of an older database") << true;
+}
+
+// A restore (or an import) replaces the data: its own question names the work that closes unsaved,
+// and after 是 the bill editor closes without its save question, writing nothing.
+void TstWorkWindows::restoreDoesNotSaveWhatItReplaces()
+{
+    QFETCH(bool, import);
+    shell::MDIMain w;
+    showMain(w);
+    QVERIFY(typedata::fillLibrary());
+    const design::Bill stored = storedBill(3);
+    const QString backup = m_fx->dir->filePath(u"备份.MBK"_s);
+    QCOMPARE(app::BackupStore().backupTo(backup), app::StoreResult::Done);
+    QPointer<design::FrmMCGS> e = openDirtyEditor(w, 3);
+    QVERIFY(e && e->hasUnsavedChanges());
+
+    // 否 keeps everything as it is.
+    m_fx->msgs->onDialog = [import](QDialog *d) {
+        auto *command = d->findChild<QPushButton *>(import ? u"CmdImport"_s : u"CmdRestore"_s);
+        command->setFocus();
+        QTest::keyClick(command, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    };
+    m_fx->msgs->fileNames = {backup};
+    m_fx->msgs->answers = {platform::MsgAnswer::No};
+    w.ShowToolsWindow();
+    QCOMPARE(m_fx->msgs->shown.size(), 1);
+    const platform::ShownMessage question = m_fx->msgs->shown.first();
+    QCOMPARE(question.defaultButton, platform::MsgDefault::No);
+    QVERIFY2(question.text.contains(u"门窗公式设计："_s + platform::deletedName(u"T3"_s, u"3"_s)), qPrintable(question.text));
+    QVERIFY(e && e->hasUnsavedChanges());
+
+    m_fx->msgs->clear();
+    m_fx->msgs->fileNames = {import ? app::mainDb().databaseName() : backup};
+    m_fx->msgs->answers = {platform::MsgAnswer::Yes};
+    w.ShowToolsWindow();
+    QVERIFY(!m_fx->msgs->texts().contains(u"是否要保存？"_s));
+    QTRY_VERIFY(!e);
+    QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(storedBill(3), stored);
+    if (!import)
+        QVERIFY(m_fx->msgs->texts().contains(u"数据恢复完毕！"_s));
 }
 
 namespace {

@@ -460,7 +460,7 @@ private slots:
         const QString all = pageText(platform::reportPageTexts(materialListReport(u"公司材料统计表"_s, u"工程甲"_s,
                                                                          QDate(2026, 1, 2), tj, {u"型材总吨数：.01"_s}))
                                 );
-        for (const QString &t : {u"公司材料统计表"_s, u"工程甲"_s, u"2026-01-02"_s, u"K60"_s, u"8.2"_s, u"型材总吨数：.01"_s})
+        for (const QString &t : {u"公司材料统计表"_s, u"工程甲"_s, u"2026年1月2日"_s, u"K60"_s, u"8.2"_s, u"型材总吨数：.01"_s})
             QVERIFY2(all.contains(t), qPrintable(t));
 
         const QString cost = pageText(platform::reportPageTexts(costReport(u"门窗造价表"_s, u"工程甲"_s, QDate(2026, 1, 2), tj,

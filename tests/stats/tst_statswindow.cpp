@@ -2,6 +2,7 @@
 #include "../app/pdftext.h"
 
 #include "app/generalsettings.h"
+#include "platform/chinese.h"
 #include "platform/workbook.h"
 #include "project/projectstate.h"
 #include "stats/numbers.h"
@@ -297,7 +298,7 @@ private slots:
             // pdftotext closes up the narrow blanks of a spaced-out title.
             for (const QString &t : {u"门窗决算表"_s, u"门窗尺寸"_s, u"宽mm"_s, u"甲方单位A"_s, u"648"_s, u"1215"_s})
                 QVERIFY2(printed->contains(t), qPrintable(t + u"\n"_s + *printed));
-            QVERIFY(printed->contains(u"日期："_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+            QVERIFY(printed->contains(u"日期："_s + platform::dateText(QDate::currentDate())));
         }
         msgs()->onDialog = answerPrices(u"frmJSJE"_s, {u"300"_s, u"180"_s});
 

@@ -441,7 +441,7 @@ void TstBillStore::receiptBillReport()
     QCOMPARE(r->title, u"入   库   单"_s);
     const QStringList texts = reportTexts(*r);
     for (const QString &t : {u"入   库   单"_s, u"单据编号: 5"_s, u"购料来源: O'Brien型材厂"_s, u"应用项目: 二号楼"_s,
-                             u"说    明: A-7"_s, u"采购金额(元): 40"_s, u"采 购 员: 李工"_s, u"采购日期: 2002-03-04"_s,
+                             u"说    明: A-7"_s, u"采购金额(元): 40"_s, u"采 购 员: 李工"_s, u"采购日期: 2002年3月4日"_s,
                              u"名    称"_s, u"单位单价"_s, u"种  类"_s, u"框料"_s, u"A60"_s, u"2.5"_s, u"型钢"_s})
         QVERIFY2(texts.contains(t), qPrintable(t));
     // Only this bill's lines.
@@ -459,7 +459,7 @@ void TstBillStore::issueBillReport()
     QVERIFY2(r, qPrintable(err));
     const QStringList texts = reportTexts(*r);
     for (const QString &t : {u"出   库   单"_s, u"单据编号: 3"_s, u"应用项目: 二号楼"_s, u"说    明: 王五"_s,
-                             u"仓 管 员: 赵六"_s, u"出库日期: 2002-03-05"_s, u"数  量"_s, u"框料"_s, u"5"_s})
+                             u"仓 管 员: 赵六"_s, u"出库日期: 2002年3月5日"_s, u"数  量"_s, u"框料"_s, u"5"_s})
         QVERIFY2(texts.contains(t), qPrintable(t));
 }
 
@@ -472,7 +472,7 @@ void TstBillStore::stockReport()
     QVERIFY2(r, qPrintable(err));
     QCOMPARE(r->title, u"库   存   表"_s);
     const QStringList texts = reportTexts(*r);
-    const QStringList expected = {u"日    期:2026-12-10"_s, u"名    称"_s, u"规    格"_s, u"厂    家"_s, u"单位"_s,
+    const QStringList expected = {u"日    期:2026年12月10日"_s, u"名    称"_s, u"规    格"_s, u"厂    家"_s, u"单位"_s,
                                   u"入库量"_s, u"库存量"_s, u"种  类"_s, u"框料"_s, u"A60"_s, u"老厂"_s, u"支"_s,
                                   u"20"_s, u"12.5"_s, u"型材"_s, u"钢"_s};
     int from = 0;

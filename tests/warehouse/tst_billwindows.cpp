@@ -1,5 +1,6 @@
 #include "../app/fixture.h"
 #include "windowhelpers.h"
+#include "platform/lists.h"
 
 #include "warehouse/billstore.h"
 #include "warehouse/ui/billwidgets.h"
@@ -47,6 +48,13 @@ bool addStock(const QString &name, const QString &spec, const QString &kind, con
     return testfixture::exec(ckDb(),
                              u"INSERT INTO 库存表 (名称, 规格, 厂家, 单位, 种类, 入库量, 库存量) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                              {name, spec, u"厂"_s, u"支"_s, kind, 20, stock});
+}
+
+// Two profiles (12 and 5 in stock) and one steel (3), for the picker.
+bool addPickerStock()
+{
+    return addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12) && addStock(u"扇料"_s, u"B70"_s, u"型材"_s, 5)
+           && addStock(u"钢"_s, u"G1"_s, u"型钢"_s, 3);
 }
 
 // Fills the line dialog and presses OK; returns the dialog's result.
@@ -107,6 +115,7 @@ private slots:
     void issueBillCheckAndSave();
     void issueSaveRefusedWhenStockIsGone();
     void issueEnterKeys();
+    void issueFilledByKeys();
 
 private:
     std::unique_ptr<testfixture::DataFolder> m_fx;
@@ -441,9 +450,7 @@ void TstBillWindows::openIssueTakesNextNumber()
 
 void TstBillWindows::pickerPicksWithinFreeStock()
 {
-    QVERIFY(addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12));
-    QVERIFY(addStock(u"扇料"_s, u"B70"_s, u"型材"_s, 5));
-    QVERIFY(addStock(u"钢"_s, u"G1"_s, u"型钢"_s, 3));
+    QVERIFY(addPickerStock());
     CurOutBillNo = u"1"_s;
     FrmPost w;
     w.show();
@@ -700,6 +707,69 @@ void TstBillWindows::issueEnterKeys()
     button(&w, u"CmdAdd"_s)->click();
     QVERIFY(checked);
     QCOMPARE(list(&w)->topLevelItemCount(), 0);
+}
+
+// A whole issue without the mouse: the picker opens on Enter, a kind is chosen with the arrow keys,
+// Enter on a stock row takes it, the quantity is typed, Enter adds the line and Esc returns; the
+// header follows its Enter chain to 确定.
+void TstBillWindows::issueFilledByKeys()
+{
+    QVERIFY(addPickerStock());
+    CurOutBillNo = u"4"_s;
+    FrmPost w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    bool picked = false;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        d->show();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
+            QCOMPARE(d->focusWidget(), kinds);
+            for (int i = 0; i < 3 && kinds->currentText() != u"型材"_s; ++i)
+                QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentText(), u"型材"_s);
+            QTest::keyClick(kinds, Qt::Key_Tab);
+            QTreeWidget *stock = list(d, u"LvwR"_s);
+            QCOMPARE(d->focusWidget(), stock);
+            for (int i = 0; i < 3 && !(stock->currentItem() && stock->currentItem()->text(0) == u"扇料"_s); ++i)
+                QTest::keyClick(stock, Qt::Key_Down);
+            QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(1));
+            QTest::keyClick(stock, Qt::Key_Return);
+            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+            QCOMPARE(focusName(d), u"TxtSL"_s);
+            QTest::keyClicks(d->focusWidget(), u"4"_s);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QCOMPARE(focusName(d), u"OKButton"_s);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+            picked = true;
+        }();
+        return d->result();
+    };
+    QPushButton *add = button(&w, u"CmdAdd"_s);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    QVERIFY(picked);
+    QCOMPARE(w.bill().lines.size(), 1);
+    QCOMPARE(w.bill().lines[0].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"4"_s, u"型材"_s}));
+
+    edit(&w, u"TxtYT"_s)->setFocus();
+    for (const QString &text : {u"B2"_s, u"W5"_s, u"Z6"_s}) {
+        QTest::keyClicks(w.focusWidget(), text);
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(focusName(&w), u"TxtRQ"_s);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(&w), u"OKButton"_s);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(rows(u"SELECT 用途, 说明, 仓管员, 出库日期 FROM 出库单"_s),
+             QStringList{u"B2|W5|Z6|"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)});
+    QCOMPARE(rows(u"SELECT 规格, 数量 FROM 出库单子表"_s), QStringList{u"B70|4"_s});
 }
 
 QTEST_MAIN(TstBillWindows)

@@ -92,6 +92,7 @@ private slots:
     void previewReceiptBill();
     void previewIssueBillAndPrintIt();
     void previewWithoutSelection();
+    void previewByKeys();
     void printStockList();
     void failingQueryKeepsWindowUsable();
     void noQueryWithoutWarehouse();
@@ -382,6 +383,34 @@ void TstQueryWindow::previewWithoutSelection()
     doubleClick(list(&w), -1);
     QVERIFY(m_fx->msgs->shown.isEmpty());
     QVERIFY(m_fx->msgs->dialogNames.isEmpty());
+}
+
+// Without the mouse: Alt+B shows the issues, Alt+A lists them all, Tab reaches the list below the
+// query row, and Enter on a row previews its bill as a double click does.
+void TstQueryWindow::previewByKeys()
+{
+    FrmQuery w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList shown;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        shown << d->windowTitle();
+        d->reject();
+        return d->result();
+    };
+    QWidget *all = button(&w, u"CmdAll"_s);
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(tabs(&w)->currentIndex(), 1);
+    QTest::keyClick(w.focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(list(&w)->topLevelItemCount() > 0); // an access key presses its button a moment later
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), list(&w));
+    QTest::keyClick(list(&w), Qt::Key_Home);
+    QTest::keyClick(list(&w), Qt::Key_Return);
+    QCOMPARE(shown, QStringList{u"出库单预览"_s});
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
 }
 
 void TstQueryWindow::printStockList()

@@ -99,6 +99,20 @@ void TstFrmFY::defaults()
     QVERIFY(!edit(&form, u"txtCS"_s)->text().isEmpty());
     QCOMPARE(form.input().basisText, standardsText());
     QVERIFY(child<QPushButton>(&form, u"Command1"_s)->isDefault());
+
+    // 基本参数 in its five rows: city, pressure, shape coefficient; then terrain, building kind, height.
+    form.show();
+    const auto at = [&form](const QString &name) {
+        return form.findChild<QWidget *>(name)->mapTo(&form, QPoint(0, 0));
+    };
+    const auto sameRow = [&at](const QString &a, const QString &b) { return qAbs(at(a).y() - at(b).y()) < 8; };
+    QVERIFY(sameRow(u"txtFYZ"_s, u"txtCS"_s));
+    QVERIFY(sameRow(u"cmbFHZTXXS"_s, u"txtCS"_s));
+    QVERIFY(at(u"cmbDMCCD"_s).y() > at(u"txtCS"_s).y() + 8);
+    QCOMPARE(at(u"cmbDMCCD"_s).x(), at(u"txtCS"_s).x());
+    QVERIFY(sameRow(u"cmbJZWLX"_s, u"cmbDMCCD"_s));
+    QVERIFY(sameRow(u"cmbJZGD"_s, u"cmbDMCCD"_s));
+    QVERIFY(at(u"cmbBLZL"_s).y() > at(u"cmbDMCCD"_s).y());
 }
 
 void TstFrmFY::transomBoxes_data()

@@ -4,6 +4,7 @@
 
 #include "app/shared.h"
 
+#include "platform/keys.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>
@@ -54,6 +55,7 @@ FrmUserChangPwd::FrmUserChangPwd(QWidget *parent)
     buttons->addWidget(CancelButton);
     connect(OKButton, &QPushButton::clicked, this, &FrmUserChangPwd::onOK);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -2,6 +2,7 @@
 
 #include "app/accountstore.h"
 
+#include "platform/keys.h"
 #include "platform/lists.h"
 #include "platform/messages.h"
 
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +92,8 @@ FrmUserMng::FrmUserMng(QWidget *parent) : QDialog(parent), m_store(std::make_uni
     buttons->addStretch();
     buttons->addWidget(OKButton);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    platform::cancelOnEscape(this);
+    new platform::EnterChain(this, {txtUsrNm, txtUsrPwd, cmdOpr[Save]});
 
     auto *top = new QHBoxLayout;
     top->addWidget(listFrame);
@@ -116,6 +120,17 @@ FrmUserMng::FrmUserMng(QWidget *parent) : QDialog(parent), m_store(std::make_uni
 }
 
 FrmUserMng::~FrmUserMng() = default;
+
+// Esc while editing is 取消 (nothing was written yet); while browsing it closes the window.
+void FrmUserMng::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel) && cmdOpr[Cancel]->isEnabled()) {
+        cmdOprClick(Cancel);
+        lvw->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void FrmUserMng::LoadUserNames()
 {

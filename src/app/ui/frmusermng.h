@@ -28,6 +28,9 @@ public:
     // Captions of chkAuth0..11, in rights order.
     static const std::array<QString, kRightsCount> &authCaptions();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void LoadUserNames();
     Lookup loadAccount(const QString &name);

@@ -57,7 +57,7 @@ FrmDatabase::FrmDatabase(QWidget *parent) : QWidget(parent)
             m_browser->addListButton(b);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    add(true, u"CmdAdd1"_s, u"添加 &T"_s, &FrmDatabase::CmdAdd1);
+    add(true, u"CmdAdd1"_s, u"添加 &N"_s, &FrmDatabase::CmdAdd1);
     add(true, u"CmdEdit1"_s, u"编辑 &B"_s, &FrmDatabase::CmdEdit1);
     add(true, u"CmdDel1"_s, u"删除 &S"_s, &FrmDatabase::CmdDel1);
     add(false, u"CmdAdd2"_s, u"添加 &A"_s, &FrmDatabase::CmdAdd2);

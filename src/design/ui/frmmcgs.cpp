@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/browser.h"
 #include "design/formulacheck.h"
+#include "design/typestore.h"
 #include "drawing/ui/showpicture.h"
 #include "platform/lists.h"
 #include "platform/keys.h"
@@ -210,6 +211,15 @@ bool FrmMCGS::hasUnsavedChanges() const
     return false;
 }
 
+QString FrmMCGS::unsavedWork() const
+{
+    if (!hasUnsavedChanges())
+        return QString();
+    const std::optional<DoorType> type = TypeStore().type(m_typeId);
+    return u"门窗公式设计："_s
+           + platform::deletedName(type ? type->name : QString(), QString::number(m_typeId));
+}
+
 QTreeWidget *FrmMCGS::currentBillList() const
 {
     const int index = m_billTabs->currentIndex();
@@ -405,12 +415,14 @@ void FrmMCGS::CmdExit()
         close();
 }
 
+// One key must not throw the rows away: Esc answers 取消 and the window stays open with them.
 void FrmMCGS::closeEvent(QCloseEvent *event)
 {
-    if (hasUnsavedChanges()) {
-        const platform::MsgAnswer answer = platform::messages().message(
-            this, u"是否要保存？"_s, u"提示？"_s, platform::MsgIcon::Question, platform::MsgButtons::YesNo);
-        if (answer == platform::MsgAnswer::Yes && !SaveMCBillLists()) {
+    if (!m_discard && hasUnsavedChanges()) {
+        const platform::MsgAnswer answer =
+            platform::messages().message(this, u"是否要保存？"_s, u"提示？"_s, platform::MsgIcon::Question,
+                                         platform::MsgButtons::YesNoCancel);
+        if (answer == platform::MsgAnswer::Cancel || (answer == platform::MsgAnswer::Yes && !SaveMCBillLists())) {
             event->ignore();
             return;
         }

@@ -3,6 +3,7 @@
 // materials from, the type's drawing, the four bill lists and the row editor. The lists are the
 // window's only copy of the edited bill until it is saved; every editor window is independent.
 #include "billlists.h"
+#include "platform/unsavedwork.h"
 
 #include <QWidget>
 #include <array>
@@ -24,7 +25,7 @@ class WidgetSurface;
 
 namespace design {
 
-class FrmMCGS : public QWidget
+class FrmMCGS : public QWidget, public platform::UnsavedWork
 {
     Q_OBJECT
 public:
@@ -46,6 +47,9 @@ public:
     void setBillChanged() { m_billChanged = true; }
     // A changed bill, or a row edit whose boxes differ from its row.
     bool hasUnsavedChanges() const;
+    // "门窗公式设计：name（编号 n）" while there are unsaved changes.
+    QString unsavedWork() const override;
+    void discardUnsavedWork() override { m_discard = true; }
 
     // The list of the bill tab shown.
     QTreeWidget *currentBillList() const;
@@ -97,6 +101,7 @@ private:
     qint64 m_typeId = 0;
     QString m_drawingNumber;
     bool m_billChanged = false;
+    bool m_discard = false; // the next close asks nothing
 
     catalogue::CatalogueBrowser *m_browser = nullptr;
     QTabWidget *m_leftTabs = nullptr;

@@ -485,7 +485,7 @@ bool FrmDraw::PrintDrawing()
         return false;
     }
     // Straight to the default printer, unscaled; the print dialog where there is none.
-    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter,
+    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, platform::printJobName(u"图形"_s, m_libName),
                                     [this](platform::Surface &page) { return m_pic.PrintPicture(page); });
 }
 
@@ -499,7 +499,7 @@ void FrmDraw::CloseWindow()
 
 void FrmDraw::closeEvent(QCloseEvent *event)
 {
-    if (hasUnsavedChanges()) {
+    if (!m_discard && hasUnsavedChanges()) {
         const platform::MsgAnswer answer =
             platform::messages().message(this, u"图形已修改，是否保存到图库？"_s, u"提示"_s,
                                          platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);

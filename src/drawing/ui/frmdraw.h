@@ -4,6 +4,7 @@
 // save and print drawing files and library drawings. One window at a time, modeless in the main
 // window's MDI area.
 #include "drawing/cpictire.h"
+#include "platform/unsavedwork.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -46,7 +47,7 @@ private:
     QString m_text;
 };
 
-class FrmDraw : public QWidget
+class FrmDraw : public QWidget, public platform::UnsavedWork
 {
     Q_OBJECT
 public:
@@ -83,6 +84,9 @@ public:
     QString LibName() const { return m_libName; }
     // The drawing differs from what was last opened, saved or started empty.
     bool hasUnsavedChanges() const;
+    // The window's caption while the drawing has unsaved changes.
+    QString unsavedWork() const override { return hasUnsavedChanges() ? windowTitle() : QString(); }
+    void discardUnsavedWork() override { m_discard = true; }
 
     // Grid and snapping on: each time the window becomes the active one.
     void FormActivate();
@@ -122,6 +126,7 @@ private:
     CPictire m_pic;
     std::unique_ptr<DrawingLists> m_clean;
     bool m_imported = false; // a DXF drawing came in since the last open, save or new drawing
+    bool m_discard = false;  // the next close asks nothing
     bool m_fromLibrary = false;
     DrawPoint m_lastPoint;
     bool m_snapOn = false;

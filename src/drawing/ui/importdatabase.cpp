@@ -9,13 +9,41 @@ using namespace Qt::StringLiterals;
 
 namespace drawing::ui {
 
+namespace {
+// The first ten files, and how many more.
+QString fileList(const QStringList &files)
+{
+    constexpr qsizetype shown = 10;
+    QString out;
+    for (qsizetype i = 0; i < files.size() && i < shown; ++i)
+        out += u"\n    "_s + files.at(i);
+    if (files.size() > shown)
+        out += u"\n    ……另有 %1 个"_s.arg(files.size() - shown);
+    return out;
+}
+} // namespace
+
+QString drawingFileGapsText(const DrawingFileGaps &gaps)
+{
+    QString out;
+    if (!gaps.missing.isEmpty())
+        out += u"\n\n以下 %1 个图形文件没有找到，用到它们的门窗图形为空："_s.arg(gaps.missing.size())
+            + fileList(gaps.missing);
+    if (!gaps.unreadable.isEmpty())
+        out += u"\n\n以下 %1 个图形文件无法读取，用到它们的门窗图形为空："_s.arg(gaps.unreadable.size())
+            + fileList(gaps.unreadable);
+    return out;
+}
+
 bool ImportOldDatabase(QWidget *parent, const QString &path)
 {
     installNotices();
     QString err;
-    switch (drawing::ImportOldDatabase(path, &err)) {
+    DrawingFileGaps gaps;
+    switch (drawing::ImportOldDatabase(path, &err, &gaps)) {
     case ImportStatus::CannotOpen:
-        platform::inform(parent, u"无法打开数据库！"_s, u"提示"_s, platform::MsgIcon::Exclamation);
+        platform::inform(parent, err.isEmpty() ? u"无法打开数据库！"_s : u"无法打开数据库！\n"_s + err, u"提示"_s,
+                         platform::MsgIcon::Exclamation);
         return false;
     case ImportStatus::OwnDatabase:
         platform::inform(parent, u"不能导入当前正在使用的数据库，请选择旧版的数据库文件。"_s, u"提示"_s,
@@ -27,7 +55,7 @@ bool ImportOldDatabase(QWidget *parent, const QString &path)
     case ImportStatus::Done:
         break;
     }
-    platform::inform(parent, u"数据库已导入完毕。"_s, u"报告"_s);
+    platform::inform(parent, u"数据库已导入完毕。"_s + drawingFileGapsText(gaps), u"报告"_s);
     return true;
 }
 

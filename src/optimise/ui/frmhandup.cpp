@@ -135,7 +135,8 @@ void FrmHandup::add()
     // "." or "1.2.3" would reach the work table as a statement error.
     for (QLineEdit *e : {m_length, m_quantity}) {
         if (!platform::isNumeric(e->text())) {
-            platform::inform(this, u"数据不合法"_s);
+            platform::inform(this, u"数据不合法：%1%2"_s.arg(e == m_length ? u"长度"_s : u"数量"_s,
+                                                             notANumberText(e->text())));
             e->selectAll();
             e->setFocus();
             return;
@@ -173,8 +174,8 @@ void FrmHandup::open()
         return;
     for (const PieceListRow &row : loaded)
         appendRow(row);
-    if (read.badValue)
-        platform::inform(this, u"数据不合法"_s);
+    if (const QString notice = dddReadNotice(read); !notice.isEmpty())
+        platform::inform(this, notice);
 }
 
 void FrmHandup::save()

@@ -110,7 +110,8 @@ void FrmResult::printPlan()
         platform::showError(this, err);
         return;
     }
-    platform::previewReport(this, yhPlanReport(*rows, YHGCName, QDateTime::currentDateTime()), u"材料优化表"_s);
+    platform::previewReport(this, yhPlanReport(*rows, YHGCName, QDateTime::currentDateTime()), u"材料优化表"_s,
+                            platform::printJobName(u"材料优化表"_s, YHGCName));
 }
 
 void FrmResult::printSummary()
@@ -122,7 +123,7 @@ void FrmResult::printSummary()
         return;
     }
     platform::previewReport(this, yhSummaryReport(*rows, YHGCName, QDateTime::currentDateTime()),
-                            u"材料优化统计表"_s);
+                            u"材料优化统计表"_s, platform::printJobName(u"材料优化统计表"_s, YHGCName));
 }
 
 void FrmResult::exportResult()

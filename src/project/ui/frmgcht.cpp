@@ -31,7 +31,8 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
 }
 } // namespace
 
-FrmGCHT::FrmGCHT(qint64 jobId, QWidget *parent) : QDialog(parent), m_jobId(jobId)
+FrmGCHT::FrmGCHT(qint64 jobId, const QString &jobName, QWidget *parent)
+    : QDialog(parent), m_jobId(jobId), m_jobName(jobName)
 {
     setObjectName(u"frmGCHT"_s);
     setWindowTitle(u"工程合同"_s);
@@ -185,7 +186,9 @@ void FrmGCHT::CmdPrint_Click()
         return;
     }
     // The preview is captioned with the sheet's title, BT.
-    platform::previewReport(this, contractReport(rows->constFirst()), rows->constFirst().value(13));
+    const QString title = rows->constFirst().value(13);
+    platform::previewReport(this, contractReport(rows->constFirst()), title,
+                            platform::printJobName(title.isEmpty() ? windowTitle() : title, m_jobName));
 }
 
 } // namespace project::ui

@@ -16,7 +16,8 @@ class FrmGCHT : public QDialog
     Q_OBJECT
 public:
     // Loads the job's stored sheet; a job without one starts empty.
-    FrmGCHT(qint64 jobId, QWidget *parent = nullptr);
+    // `jobName` names the job in the print job's title.
+    FrmGCHT(qint64 jobId, const QString &jobName = QString(), QWidget *parent = nullptr);
 
     // Boxes 0 to 5 are single-line, 6 to 12 the clauses.
     std::array<QWidget *, 13> Text1{};
@@ -34,6 +35,7 @@ public:
 
 private:
     qint64 m_jobId = 0;
+    QString m_jobName;
 };
 
 } // namespace project::ui

@@ -279,7 +279,7 @@ void FrmMCGCGL::CmdOpenHT_Click()
         platform::inform(this, u"无存在工程无法打开工程合同！"_s);
         return;
     }
-    FrmGCHT sheet(item->text(4).toLongLong(), this);
+    FrmGCHT sheet(item->text(4).toLongLong(), item->text(0), this);
     platform::execDialog(&sheet);
 }
 

@@ -62,7 +62,7 @@ FrmOpenGC::FrmOpenGC(const QString &jobId, const QString &jobName, QWidget *pare
     add(CmdEdit, u"CmdEdit"_s, u"编辑门窗"_s);
     add(CmdDel, u"CmdDel"_s, u"删除门窗"_s);
     buttons->addSpacing(30);
-    add(CmdPrint, u"CmdPrint"_s, u"构件表&O"_s);
+    add(CmdPrint, u"CmdPrint"_s, u"构件表 &G"_s);
     add(CmdTotal, u"CmdTotal"_s, u"统计决算"_s);
     add(cmdYH, u"cmdYH"_s, u"优化"_s);
     add(CmdAutoNum, u"CmdAutoNum"_s, u"设置构件表号"_s);

@@ -40,6 +40,9 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
+// The print job's title: the list and its job.
+QString jobName(const SimpleBuyTable &list) { return platform::printJobName(u"构件简表"_s, list.ProjectName()); }
+
 int wholeHalfEven(double v)
 {
     return int(platform::roundHalfEven(v, -32768, 32767).value_or(v < 0 ? -32768 : 32767));
@@ -166,7 +169,7 @@ void FrmEasyGJBReport::CmdPrev_Click()
 
 void FrmEasyGJBReport::CmdPrint_Click()
 {
-    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this](platform::Surface &printer) {
+    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, jobName(m_list), [this](platform::Surface &printer) {
         m_list.PrintPage(printer, CurPage);
         return true;
     });
@@ -174,7 +177,7 @@ void FrmEasyGJBReport::CmdPrint_Click()
 
 void FrmEasyGJBReport::Command1_Click()
 {
-    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this](platform::Surface &printer) {
+    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, jobName(m_list), [this](platform::Surface &printer) {
         m_list.PrintPageAll(printer);
         return true;
     });

@@ -3,6 +3,7 @@
 #include "sheets/componentsheet.h"
 #include "sheetwindows.h"
 
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/printing.h"
 #include "platform/surface_widget.h"
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,7 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kPictureWidth = 5100.0;
+constexpr double kPictureHeight = 5000.0;
 
 // Title captions and the text box each one labels (-1: no box).
 struct Caption
@@ -59,7 +63,7 @@ FrmGJB::FrmGJB(const QList<project::JobLine> &lines, int selected, const QString
     PicGJB = new platform::WidgetSurface(Picture1);
     PicGJB->setObjectName(u"PicGJB"_s);
     // Room for the screen drawing box (0, 500)-(5000, 4917) in twips.
-    PicGJB->setFixedSize(int(kPictureWidth / kTwipsPerPixel), int(5000 / kTwipsPerPixel));
+    PicGJB->setFixedSize(int(kPictureWidth / kTwipsPerPixel), int(kPictureHeight / kTwipsPerPixel));
     auto *picLayout = new QVBoxLayout(Picture1);
     picLayout->setContentsMargins(0, 0, 0, 0);
     picLayout->addWidget(PicGJB);
@@ -116,6 +120,10 @@ FrmGJB::FrmGJB(const QList<project::JobLine> &lines, int selected, const QString
     connect(CmdPrintAll, &QPushButton::clicked, this, &FrmGJB::CmdPrintAll_Click);
     connect(CmdPrintNextAll, &QPushButton::clicked, this, &FrmGJB::CmdPrintNextAll_Click);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    // The pages turn by keys too, wherever the focus is in the window; Esc is 退出.
+    connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this, &FrmGJB::CmdNext_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this, &FrmGJB::CmdPrev_Click);
+    platform::cancelOnEscape(this);
 
     // Form_Load
     if (m_lines.size() == 1) {
@@ -178,8 +186,9 @@ void FrmGJB::showLine(int page)
             continue;
         Text1[i]->setText(title.value(i));
     }
-    // Values near the drawing's right edge get the room they need rather than being clipped.
-    PicGJB->setFixedWidth(int(sheetPictureWidth(*sheet, *PicGJB, kPictureWidth) / kTwipsPerPixel));
+    // Values near the drawing's right or bottom edge get the room they need rather than being clipped.
+    const QSizeF room = sheetPictureSize(*sheet, *PicGJB, {kPictureWidth, kPictureHeight});
+    PicGJB->setFixedSize(int(std::ceil(room.width() / kTwipsPerPixel)), int(std::ceil(room.height() / kTwipsPerPixel)));
     // Without its drawing the sheet still shows its values and rows.
     if (!drawSheetPicture(*sheet, *PicGJB, &error))
         platform::showError(this, u"读取门窗图出错：\n"_s + error);
@@ -222,7 +231,9 @@ void FrmGJB::printLines(int from, int to)
     }
     const QList<ComponentSheet> &sheets = *built;
     // Component sheets go straight to the default printer, as they always did.
-    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this, &sheets](platform::Surface &printer) {
+    const QString jobName = !sheets.isEmpty() && sheets.constFirst().job ? sheets.constFirst().job->name : QString();
+    platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, platform::printJobName(u"构件表"_s, jobName),
+                             [this, &sheets](platform::Surface &printer) {
         for (qsizetype i = 0; i < sheets.size(); ++i) {
             if (i > 0)
                 printer.newPage();

@@ -271,7 +271,7 @@ void FrmTJJS::failed(const QString &heading, const QString &error)
 void FrmTJJS::preview(const platform::Report &report, const QString &caption)
 {
     m_lastReport = report;
-    platform::previewReport(this, report, caption);
+    platform::previewReport(this, report, caption, platform::printJobName(caption, m_job.name));
 }
 
 void FrmTJJS::CmdTJ_Click()

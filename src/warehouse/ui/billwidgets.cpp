@@ -20,7 +20,7 @@ namespace warehouse::ui {
 
 BillDateEdit::BillDateEdit(QWidget *parent) : QDateEdit(parent)
 {
-    setDisplayFormat(u"yyyy-MM-dd"_s);
+    setDisplayFormat(u"yyyy年M月d日"_s); // the program's one date form; stored as before
     setCalendarPopup(true);
     setMinimumDate(QDate(1900, 1, 1));
     setSpecialValueText(u" "_s);

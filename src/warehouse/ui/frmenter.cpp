@@ -68,6 +68,7 @@ FrmEnterData::FrmEnterData(const QStringList &values, QWidget *parent) : QDialog
         }
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
     ShowReceiptLine(values);
 }
 
@@ -246,7 +247,7 @@ void FrmEnter::printClicked()
         platform::showError(this, u"无法打印入库单：\n"_s + err);
         return;
     }
-    platform::previewReport(this, *report, u"入库单报表"_s);
+    platform::previewReport(this, *report, u"入库单报表"_s, platform::printJobName(u"入库单"_s, TxtDJBH->text()));
 }
 
 } // namespace warehouse::ui

@@ -4,6 +4,7 @@
 #include "warehouse/billstore.h"
 
 #include "platform/keys.h"
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/reportview.h"
@@ -65,10 +66,14 @@ FrmPostData::FrmPostData(FrmPost *issue) : QDialog(issue), m_issue(issue)
 
     new EnterChain(this, {TxtSL, OKButton});
     LvwR->viewport()->installEventFilter(this);
+    platform::openOnEnter(LvwR, [this] { pickSelected(); });
     connect(OKButton, &QPushButton::clicked, this, &FrmPostData::addClicked);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this); // the lines taken so far are on the issue bill already
     LoadStockKinds();
     connect(CmbZL, &QComboBox::currentTextChanged, this, &FrmPostData::LoadStockItems);
+    CmbZL->setFocus(); // a kind is chosen first, then its stock row
+
 }
 
 bool FrmPostData::eventFilter(QObject *watched, QEvent *event)
@@ -273,7 +278,7 @@ void FrmPost::printClicked()
         platform::showError(this, u"无法打印出库单：\n"_s + err);
         return;
     }
-    platform::previewReport(this, *report, u"出库单报表"_s);
+    platform::previewReport(this, *report, u"出库单报表"_s, platform::printJobName(u"出库单"_s, TxtDJBH->text()));
 }
 
 } // namespace warehouse::ui

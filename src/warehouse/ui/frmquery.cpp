@@ -5,6 +5,7 @@
 #include "frmpost.h"
 #include "warehouse/billstore.h"
 
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/reportview.h"
 #include "warehouse/warehousereports.h"
@@ -70,6 +71,9 @@ FrmQuery::FrmQuery(QWidget *parent) : QDialog(parent)
     layout->addWidget(lvw, 1);
     layout->addLayout(buttons);
     resize(760, 480);
+    // Tab reaches the list where it stands, between the query row and the buttons below it.
+    setTabOrder(CmdAll, lvw);
+    setTabOrder(lvw, CmdKCPrint);
 
     // Enter in the value box only moves to the query button; the query runs when it is pressed.
     new EnterChain(this, {TxtZDZ, CmdQuery});
@@ -83,6 +87,7 @@ FrmQuery::FrmQuery(QWidget *parent) : QDialog(parent)
     connect(CmdKCPrint, &QPushButton::clicked, this, &FrmQuery::printStock);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
     lvw->viewport()->installEventFilter(this);
+    platform::openOnEnter(lvw, [this] { previewBill(); });
 
     LoadQueryFields();
 }
@@ -207,7 +212,7 @@ void FrmQuery::printStock()
         platform::showError(this, u"无法打印库存表：\n"_s + err);
         return;
     }
-    platform::previewReport(this, *report, u"库存表"_s);
+    platform::previewReport(this, *report, u"库存表"_s, platform::printJobName(u"库存表"_s));
 }
 
 } // namespace warehouse::ui

@@ -94,9 +94,9 @@ FrmFY::FrmFY(QWidget *parent) : QDialog(parent)
     place(grid, 0, 0, u"城市："_s, m_cs);
     place(grid, 0, 1, u"基本风压值KN/平方米："_s, m_fyz);
     place(grid, 0, 2, u"风荷载体型系数："_s, m_fhztxxs);
-    place(grid, 0, 3, u"地面粗糙度："_s, m_dmccd);
-    place(grid, 1, 0, u"建筑物类型："_s, m_jzwlx);
-    place(grid, 1, 1, u"建筑高度："_s, m_jzgd);
+    place(grid, 1, 0, u"地面粗糙度："_s, m_dmccd);
+    place(grid, 1, 1, u"建筑物类型："_s, m_jzwlx);
+    place(grid, 1, 2, u"建筑高度："_s, m_jzgd);
     place(grid, 2, 0, u"玻璃类型："_s, m_blzl);
     place(grid, 2, 1, u"玻璃厚度："_s, m_blhd, new QLabel(u"mm"_s, params));
     place(grid, 2, 2, u"玻璃宽度："_s, m_blcd);
@@ -214,7 +214,8 @@ QWidget *FrmFY::fieldWidget(SimpleField field) const
 
 bool FrmFY::MakeWindReport()
 {
-    const SimpleWindReport report = windcheck::MakeWindReport(input());
+    const SimpleWindInput in = input();
+    const SimpleWindReport report = windcheck::MakeWindReport(in);
     if (!report.ok) {
         platform::messages().message(this, report.problem.message, applicationTitle(), platform::MsgIcon::None,
                                      platform::MsgButtons::Ok);
@@ -222,7 +223,7 @@ bool FrmFY::MakeWindReport()
             w->setFocus();
         return false;
     }
-    FrmFyResult result(report.text, this);
+    FrmFyResult result(report.text, in.projectName, this);
     platform::execDialog(&result);
     return true;
 }

@@ -29,7 +29,8 @@ QTextCharFormat sized(double points)
 }
 } // namespace
 
-FrmFyResult::FrmFyResult(const QString &report, QWidget *parent) : QDialog(parent), m_report(report)
+FrmFyResult::FrmFyResult(const QString &report, const QString &projectName, QWidget *parent)
+    : QDialog(parent), m_report(report), m_projectName(projectName)
 {
     setObjectName(u"frmFyResult"_s);
     setWindowTitle(u"风压校核结果"_s);
@@ -71,7 +72,9 @@ FrmFyResult::FrmFyResult(const QString &report, QWidget *parent) : QDialog(paren
 // when there is none.
 bool FrmFyResult::printReport()
 {
-    return platform::printReport(this, simpleReportPrintout(m_report), platform::PrintRoute::DefaultPrinter);
+    return platform::printReport(this, simpleReportPrintout(m_report),
+                                 platform::printJobName(m_report.left(kTitleLength).trimmed(), m_projectName),
+                                 platform::PrintRoute::DefaultPrinter);
 }
 
 } // namespace windcheck::ui

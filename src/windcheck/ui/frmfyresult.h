@@ -11,13 +11,15 @@ class FrmFyResult : public QDialog
     Q_OBJECT
 public:
     // `report`: CR LF line ends, title in its first characters.
-    explicit FrmFyResult(const QString &report, QWidget *parent = nullptr);
+    // `projectName` names the job the report is printed under.
+    explicit FrmFyResult(const QString &report, const QString &projectName = QString(), QWidget *parent = nullptr);
 
     QString reportText() const { return m_report; }
     bool printReport();
 
 private:
     QString m_report;
+    QString m_projectName;
     QTextEdit *m_result;
 };
 

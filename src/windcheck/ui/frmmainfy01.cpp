@@ -177,7 +177,9 @@ bool FrmMainFY01::CmdFMPrint()
 {
     const double before = m_state.printFontSize;
     const bool printed =
-        platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this, before](platform::Surface &printer) {
+        platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter,
+                                 platform::printJobName(u"校核报告封面"_s, m_project->text()),
+                                 [this, before](platform::Surface &printer) {
             m_state.printFontSize = before; // a second attempt starts as the first did
             PrintCoverPage(printer, LoadCoverSettings(), QDate::currentDate(), m_state);
             return true;

@@ -52,7 +52,8 @@ QString FrmResultFY01::reportText() const { return m_rtb->toPlainText(); }
 
 bool FrmResultFY01::CmdPrint()
 {
-    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, [this](platform::Surface &printer) {
+    const QString docName = platform::printJobName(u"门窗校核报告"_s, m_chain->state().FYGCMC);
+    return platform::printOnSurface(this, platform::PrintRoute::DefaultPrinter, docName, [this](platform::Surface &printer) {
         PrintReportLine(printer, m_chain->state(), m_chain->state().printFontSize);
         return true;
     });

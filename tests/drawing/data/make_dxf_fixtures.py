@@ -7,10 +7,31 @@ which has no LWPOLYLINE), a DIMENSION, an ARC and a TEXT.
   degree sign as the byte B0;
 - r2000-escapes.dxf: R2000 in the Western code page, a dimension text with \\U+ escapes and %%d;
 - r2018-utf8.dxf: R2018, UTF-8 although its header names the Chinese code page.
-Run: /usr/bin/python3 make_dxf_fixtures.py"""
+
+Files as CAD shows them (dimension texts, shapes, what CAD hides, limits):
+- dims-measured.dxf: R2000, linear and aligned dimensions drawn into their blocks (render()), texts
+  "窗宽<>", "" and "<>", and one with MTEXT codes; ezdxf 0.18 leaves "<>" in a block's text where
+  CAD writes the measurement, so the script writes there what CAD writes;
+- dims-untexted.dxf: R2000 without $DIMDEC, dimensions without blocks and without texts, measured
+  by their points or by group 42;
+- dims-mtext.dxf: R2000 with $DIMDEC 2, dimensions without blocks whose texts hold MTEXT codes and
+  %% codes;
+- other-dims.dxf: angular, three-point angular, ordinate, radius and diameter dimensions beside one
+  linear dimension;
+- polylines.dxf: a closed rectangle, one with a repeated closing vertex, an open three-sided frame,
+  an arched frame, an L shape, a tilted and a diamond four-corner shape, an old-style POLYLINE
+  rectangle and an arched old-style POLYLINE;
+- hidden.dxf: lines on a frozen layer and on a layer switched off, entities in paper space;
+- after-eof.dxf: one line, then text after "0 EOF";
+- many.dxf: 400 lines and 365 dimensions, beyond what a drawing holds;
+- binary.dxf: one line in a binary DXF.
+Run: /usr/bin/python3 make_dxf_fixtures.py [file ...]   (no file: all of them)"""
 import os
+import sys
 
 import ezdxf
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def make(version, encoding, dimension_text, name):
@@ -28,10 +49,169 @@ def make(version, encoding, dimension_text, name):
     msp.add_linear_dim(base=(0, -400), p1=(0, 0), p2=(1500, 0), text=dimension_text).render()
     msp.add_arc((750, 900), 200, 0, 90)
     msp.add_text("角度90°", dxfattribs={"height": 50}).set_placement((100, 100))
-    doc.saveas(os.path.join(os.path.dirname(os.path.abspath(__file__)), name))
+    doc.saveas(os.path.join(HERE, name))
 
 
-make("R12", "gbk", "宽度<>", "r12-ansi936.dxf")
-make("R12", "cp1252", "宽度<>", "r12-ansi1252.dxf")
-make("R2000", "cp1252", "宽度<>%%d", "r2000-escapes.dxf")
-make("R2018", "gbk", "宽度<>", "r2018-utf8.dxf")
+def shown_text(dim, text):
+    """Writes into a rendered dimension's block the text CAD shows there."""
+    block = dim.dimension.get_geometry_block()
+    for e in block:
+        if e.dxftype() == "MTEXT":
+            e.text = text
+
+
+def dims_measured(name):
+    doc = ezdxf.new("R2000")
+    doc.encoding = "gbk"
+    doc.header["$DIMDEC"] = 0
+    msp = doc.modelspace()
+    d = msp.add_linear_dim(base=(0, -400), p1=(0, 0), p2=(1500, 0), text="窗宽<>", dimstyle="Standard")
+    d.render()
+    shown_text(d, "窗宽1500")
+    msp.add_linear_dim(base=(-400, 0), p1=(0, 0), p2=(0, 1800), angle=90, dimstyle="Standard").render()
+    msp.add_aligned_dim(p1=(0, 0), p2=(300, 400), distance=100, text="<>", dimstyle="Standard").render()
+    d = msp.add_linear_dim(base=(0, 2200), p1=(0, 1800), p2=(1200, 1800),
+                           text="{\\fSimSun|b0|i0|c134|p2;宽度}<>", dimstyle="Standard")
+    d.render()
+    shown_text(d, "{\\fSimSun|b0|i0|c134|p2;宽度}1200")
+    doc.saveas(os.path.join(HERE, name))
+
+
+def dimension(msp, p13, p14, p10, text=None, angle=None, dimtype=0, measurement=None):
+    """A dimension as some programs write it: without a block."""
+    attribs = dict(defpoint=p10, defpoint2=p13, defpoint3=p14, dimtype=dimtype, dimstyle="Standard",
+                   text_midpoint=((p13[0] + p14[0]) / 2, p10[1] + 20))
+    if text is not None:
+        attribs["text"] = text
+    if angle is not None:
+        attribs["angle"] = angle
+    if measurement is not None:
+        attribs["actual_measurement"] = measurement
+    return msp.new_entity("DIMENSION", attribs)
+
+
+def dims_untexted(name):
+    doc = ezdxf.new("R2000")
+    del doc.header["$DIMDEC"]
+    msp = doc.modelspace()
+    dimension(msp, (0, 0), (1000, 50), (0, -400))                       # horizontal: 1000
+    dimension(msp, (0, 0), (30, 1800), (-400, 0), angle=90)            # vertical: 1800
+    dimension(msp, (0, 0), (300, 400), (100, -100), dimtype=1)         # aligned: 500
+    dimension(msp, (0, 0), (1000 / 3, 0), (0, -200))                   # 333.3333
+    dimension(msp, (0, 0), (700, 0), (0, -600), measurement=-1)        # a writer's -1: measured, 700
+    dimension(msp, (0, 0), (700, 0), (0, -800), measurement=699.5)     # group 42 taken
+    doc.saveas(os.path.join(HERE, name))
+
+
+def dims_mtext(name):
+    doc = ezdxf.new("R2000")
+    doc.encoding = "gbk"
+    doc.header["$DIMDEC"] = 2
+    msp = doc.modelspace()
+    dimension(msp, (0, 0), (1500, 0), (0, -400), text="{\\fSimSun|b0|i0|c134|p2;宽度}<>")
+    dimension(msp, (0, 0), (0, 1234.567), (-400, 0), angle=90, text="\\A1;高度<>")
+    dimension(msp, (0, 0), (260, 0), (0, -600), text="\\fFangSong_GB2312;260")
+    dimension(msp, (0, 0), (20, 0), (0, -800), text="%%c<>")
+    dimension(msp, (0, 0), (90, 0), (0, -1000), text="90%%d %%p0.5")
+    dimension(msp, (0, 0), (1500, 0), (0, -1200), text="<>\\S+0.2^-0.1;")
+    dimension(msp, (0, 0), (1500, 0), (0, -1400), text="窗宽\\P<>")
+    dimension(msp, (0, 0), (1500, 0), (0, -1600), text=" ")          # a blank: no text shown
+    doc.saveas(os.path.join(HERE, name))
+
+
+def other_dims(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_linear_dim(base=(0, -400), p1=(0, 0), p2=(1500, 0), dimstyle="Standard").render()
+    msp.add_angular_dim_2l(base=(800, 800), line1=((0, 0), (1000, 0)), line2=((0, 0), (700, 700)),
+                           dimstyle="Standard").render()
+    msp.add_angular_dim_3p(base=(500, 500), center=(0, 0), p1=(1000, 0), p2=(0, 1000),
+                           dimstyle="Standard").render()
+    msp.add_ordinate_x_dim(feature_location=(300, 0), offset=(0, -200), dimstyle="Standard").render()
+    msp.add_ordinate_y_dim(feature_location=(0, 300), offset=(-200, 0), dimstyle="Standard").render()
+    msp.add_radius_dim(center=(2000, 2000), radius=300, angle=45, dimstyle="Standard").render()
+    msp.add_diameter_dim(center=(3000, 2000), radius=300, angle=45, dimstyle="Standard").render()
+    doc.saveas(os.path.join(HERE, name))
+
+
+def polylines(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1500, 0), (1500, 1800), (0, 1800)], close=True)           # rectangle
+    msp.add_lwpolyline([(2000, 0), (2600, 0), (2600, 900), (2000, 900), (2000, 0)])         # repeated end
+    msp.add_lwpolyline([(0, 2000), (0, 4100), (900, 4100), (900, 2000)])                    # door frame
+    # A frame with a semicircular head: the bulge of 1 on the top edge.
+    msp.add_lwpolyline([(3000, 0, 0), (4000, 0, 0), (4000, 1500, 1), (3000, 1500, 0)], format="xyb",
+                       close=True)
+    msp.add_lwpolyline([(5000, 0), (6000, 0), (6000, 500), (5500, 500), (5500, 1000), (5000, 1000)],
+                       close=True)                                                           # L shape
+    msp.add_lwpolyline([(7000, 0), (7800, 100), (7700, 900), (6900, 800)], close=True)      # tilted
+    msp.add_lwpolyline([(9000, 0), (9500, 500), (9000, 1000), (8500, 500)], close=True)     # diamond
+    msp.add_polyline2d([(0, 5000), (600, 5000), (600, 5400), (0, 5400)], close=True)       # old rectangle
+    # An old-style polyline with an arched side: a half circle out to the right, across the line
+    # from its centre towards +X.
+    arched = msp.add_polyline2d([(1000, 5000), (1600, 5000), (1600, 5600), (1000, 5600)], close=True)
+    arched.vertices[1].dxf.bulge = 1
+    doc.saveas(os.path.join(HERE, name))
+
+
+def hidden(name):
+    doc = ezdxf.new("R2000")
+    doc.layers.add("GLASS").freeze()
+    doc.layers.add("FRAME").off()
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1500, 0))
+    msp.add_line((0, 100), (1500, 100), dxfattribs={"layer": "GLASS"})
+    msp.add_line((0, 200), (1500, 200), dxfattribs={"layer": "glass"})
+    msp.add_lwpolyline([(0, 0), (1500, 0), (1500, 1800), (0, 1800)], close=True, dxfattribs={"layer": "FRAME"})
+    paper = doc.layout("Layout1")
+    paper.add_line((0, 0), (297, 0))
+    paper.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
+    paper.add_text("图框")
+    doc.saveas(os.path.join(HERE, name))
+
+
+def after_eof(name):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1500, 0))
+    path = os.path.join(HERE, name)
+    doc.saveas(path)
+    # What some programs leave after the end: text, and the end-of-file byte of old systems.
+    with open(path, "ab") as f:
+        f.write(b"ignore\r\nthis\r\n\x1a")
+
+
+def many(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    for i in range(400):
+        msp.add_line((0, i * 10), (1500, i * 10))
+    for i in range(365):
+        dimension(msp, (0, 0), (1500, 0), (0, -400 - i * 10), text="<>")
+    doc.saveas(os.path.join(HERE, name))
+
+
+def binary(name):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1500, 0))
+    doc.saveas(os.path.join(HERE, name), fmt="bin")
+
+
+FIXTURES = {
+    "r12-ansi936.dxf": lambda n: make("R12", "gbk", "宽度<>", n),
+    "r12-ansi1252.dxf": lambda n: make("R12", "cp1252", "宽度<>", n),
+    "r2000-escapes.dxf": lambda n: make("R2000", "cp1252", "宽度<>%%d", n),
+    "r2018-utf8.dxf": lambda n: make("R2018", "gbk", "宽度<>", n),
+    "dims-measured.dxf": dims_measured,
+    "dims-untexted.dxf": dims_untexted,
+    "dims-mtext.dxf": dims_mtext,
+    "other-dims.dxf": other_dims,
+    "polylines.dxf": polylines,
+    "hidden.dxf": hidden,
+    "after-eof.dxf": after_eof,
+    "many.dxf": many,
+    "binary.dxf": binary,
+}
+
+for fixture in sys.argv[1:] or FIXTURES:
+    FIXTURES[fixture](fixture)

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Makes the openpyxl fixtures of formula sheets as users bring them:
+dates-openpyxl.xlsx (specifications typed as dates, shown through date formats),
+hidden-first-openpyxl.xlsx (an old formula sheet hidden in front of the visible one),
+merged-openpyxl.xlsx (框料 merged over A3:A4, rows and a second type below) and
+truncated-openpyxl.xlsx (merged-openpyxl.xlsx cut at 60 %, as a stopped download leaves it).
+Run with Debian's python3-openpyxl: /usr/bin/python3 make_openpyxl_sheets.py"""
+import datetime
+import os
+
+import openpyxl
+from openpyxl.styles.numbers import BUILTIN_FORMATS
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def save(book, name):
+    book.save(os.path.join(HERE, name))
+
+
+def dates():
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "公式"
+    sheet.append(["门窗名称：日期窗", 101])
+    sheet.append(["型材名称", "型材规格", "数量", "计算公式"])
+    rows = [
+        ("框料", datetime.date(2024, 5, 3), "yyyy-mm-dd"),   # the sheet shows 2024-05-03
+        ("扇料", datetime.date(2024, 5, 3), "yyyy/m/d"),     # 2024/5/3
+        ("中梃", datetime.date(2024, 5, 3), "m/d/yy"),       # 5/3/24
+        ("压线", datetime.date(2024, 5, 3), BUILTIN_FORMATS[14]),  # built-in 14: 2024/5/3
+        ("拼料", datetime.date(2024, 5, 3), 'yyyy"年"m"月"d"日"'),  # 2024年5月3日
+        ("角码", datetime.datetime(2024, 5, 3, 8, 30), "yyyy-mm-dd hh:mm"),  # 2024-05-03 08:30
+    ]
+    for name, value, fmt in rows:
+        sheet.append([name, value, 2, "B"])
+        sheet.cell(row=sheet.max_row, column=2).number_format = fmt
+    sheet.append(["钢衬", 45415, 1, "H"])  # a plain number stays a number
+    save(book, "dates-openpyxl.xlsx")
+
+
+def hidden_first():
+    book = openpyxl.Workbook()
+    old = book.active
+    old.title = "旧门窗"
+    old.append(["门窗名称：旧型", 1])
+    sheet = book.create_sheet("公式")
+    sheet.append(["门窗名称：新型", 2])
+    sheet.append(["型材名称", "型材规格", "数量", "计算公式"])
+    sheet.append(["框料", "60-01", 2, "B"])
+    book.active = 1
+    old.sheet_state = "hidden"
+    save(book, "hidden-first-openpyxl.xlsx")
+
+
+def merged():
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "公式"
+    for row in [
+        ["门窗名称：推拉窗", 101],
+        ["型材名称", "型材规格", "数量", "计算公式"],
+        ["框料", "60-01", 2, "B"],
+        [None, "60-01", 2, "H"],          # under the merged 框料
+        ["扇料", "60-02", 4, "H/2"],
+        ["型钢名称", "型钢规格", "数量", "计算公式"],
+        ["钢衬", "G-20", 2, "B-100"],
+        ["板材名称", "数量", "长公式", "宽公式"],
+        ["白玻", 2, "B/2-10", "H-20"],
+        ["配件名称", "配件规格", "数量", "单位"],
+        ["执手", "ZS", 1, "个"],
+        ["门窗名称：平开窗", 102],
+        ["型材名称", "型材规格", "数量", "计算公式"],
+        ["框料", "60-01", 2, "B"],
+    ]:
+        sheet.append(row)
+    sheet.merge_cells("A3:A4")
+    save(book, "merged-openpyxl.xlsx")
+
+
+def truncated():
+    with open(os.path.join(HERE, "merged-openpyxl.xlsx"), "rb") as f:
+        data = f.read()
+    with open(os.path.join(HERE, "truncated-openpyxl.xlsx"), "wb") as f:
+        f.write(data[: len(data) * 60 // 100])
+
+
+dates()
+hidden_first()
+merged()
+truncated()
