@@ -123,6 +123,8 @@ private:
     // Maker 本厂, series 60, type 推拉窗 (no drawing) with one profile row; returns the type.
     qint64 addType();
     qint64 addJob(const QString &name);
+    // F5 opens the job list; Tab reaches its list. Null when it did not.
+    project::ui::FrmMCGCGL *openJobList(shell::MDIMain &w);
 
     std::unique_ptr<testfixture::DataFolder> m_fx;
 };
@@ -161,6 +163,15 @@ qint64 TstWindowKeys::addType()
 qint64 TstWindowKeys::addJob(const QString &name)
 {
     return project::ProjectStore().addJob({0, u"HT"_s, name, u"地点"_s, u"甲方"_s}).value_or(0);
+}
+
+project::ui::FrmMCGCGL *TstWindowKeys::openJobList(shell::MDIMain &w)
+{
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto *jobs = w.findChild<project::ui::FrmMCGCGL *>();
+    if (!jobs || !QTest::qWaitFor([jobs] { return jobs->isActiveWindow(); }) || !tabTo(jobs->lvw))
+        return nullptr;
+    return jobs;
 }
 
 // 门窗设计 opens the bill editor of the type Enter is pressed on; the editor starts in the
@@ -241,11 +252,8 @@ void TstWindowKeys::secondEnterInAddStoresNothing()
     const qint64 job = addJob(u"滨江"_s);
     shell::MDIMain w;
     showMain(w);
-    QTest::keyClick(&w, Qt::Key_F5);
-    auto *jobs = w.findChild<project::ui::FrmMCGCGL *>();
+    project::ui::FrmMCGCGL *jobs = openJobList(w);
     QVERIFY(jobs);
-    QTRY_VERIFY(jobs->isActiveWindow());
-    QVERIFY(tabTo(jobs->lvw));
     QCOMPARE(jobs->lvw->currentItem()->text(4), QString::number(job));
     QTest::keyClick(jobs->lvw, Qt::Key_Return);
     auto *lines = w.findChild<project::ui::FrmOpenGC *>();
@@ -309,11 +317,8 @@ void TstWindowKeys::copyWindowsBetweenJobs()
         QVERIFY(store.addPlainLine(source, 1, {name, u"一层"_s, u"1500"_s, u"1200"_s, u"1"_s, u"-"_s}, {}));
     shell::MDIMain w;
     showMain(w);
-    QTest::keyClick(&w, Qt::Key_F5);
-    auto *jobs = w.findChild<project::ui::FrmMCGCGL *>();
+    project::ui::FrmMCGCGL *jobs = openJobList(w);
     QVERIFY(jobs);
-    QTRY_VERIFY(jobs->isActiveWindow());
-    QVERIFY(tabTo(jobs->lvw));
     QTest::keyClick(jobs->lvw, Qt::Key_Down);
     QCOMPARE(jobs->lvw->currentItem()->text(4), QString::number(target));
 
