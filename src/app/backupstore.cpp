@@ -240,6 +240,13 @@ void removeStaleBackupTemporaries(const QString &folder)
             QFile::remove(dir.filePath(name));
 }
 
+QString restoreSourceProblem(const QString &path)
+{
+    if (isProgramDatabase(path))
+        return u"这是程序自己的数据库文件，不是备份文件，不能用来还原。请选择备份文件（*.MBK）。"_s;
+    return {};
+}
+
 StoreResult BackupStore::restoreFrom(const QString &sourcePath)
 {
     m_error.clear();
@@ -248,8 +255,8 @@ StoreResult BackupStore::restoreFrom(const QString &sourcePath)
         m_error = u"主数据库未打开"_s;
         return StoreResult::CopyFailed;
     }
-    if (platform::sameFile(sourcePath, main.databaseName())) {
-        m_error = u"不能从当前数据库本身恢复"_s;
+    if (const QString problem = restoreSourceProblem(sourcePath); !problem.isEmpty()) {
+        m_error = problem;
         return StoreResult::CannotOpen;
     }
 

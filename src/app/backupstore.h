@@ -23,6 +23,11 @@ QString backupTargetPath(const QString &folder, const QString &fileName);
 // journals. A backup calls it first; only one instance runs, so none of them is in use.
 void removeStaleBackupTemporaries(const QString &folder);
 
+// Why `path` cannot be a restore's source, "" when it may be: the program's own database files
+// (the empty template bak.mdb above all, which would empty every table) are no backup, whatever
+// name or link leads to them. Asked before the user is asked anything; restoreFrom asks again.
+QString restoreSourceProblem(const QString &path);
+
 class BackupStore
 {
 public:
@@ -33,8 +38,9 @@ public:
     // an existing file) only when all 25 tables were copied; otherwise nothing is left behind.
     StoreResult backupTo(const QString &targetPath);
 
-    // Checks that the file holds the 25 tables with no more columns than the main database's, then
-    // empties and refills them in one transaction on MainConn. On failure the database is unchanged.
+    // Refuses the program's own database files (CannotOpen), checks that the file holds the 25
+    // tables with no more columns than the main database's, then empties and refills them in one
+    // transaction on MainConn. On failure the database is unchanged.
     StoreResult restoreFrom(const QString &sourcePath);
 
 private:

@@ -53,7 +53,7 @@ std::optional<qint64> GetNextId(QSqlDatabase db, const QString &table, QString *
     QSqlQuery q(db);
     if (!q.exec(u"SELECT max(\"编号\") FROM "_s + platform::ident(table)) || !q.next()) {
         if (error)
-            *error = q.lastError().text();
+            *error = platform::engineErrorText(q.lastError());
         return std::nullopt;
     }
     const QVariant v = q.value(0);

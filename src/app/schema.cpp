@@ -177,9 +177,14 @@ bool ensureDataFolder(QString *error, bool *created)
     const bool existed = QFileInfo::exists(folder);
     if (!existed && !QDir().mkpath(folder)) {
         if (error)
-            *error = u"无法创建数据文件夹：%1"_s.arg(folder);
+            *error = (platform::diskIsFull(QFileInfo(folder).absolutePath()) ? u"磁盘已满，无法创建数据文件夹：%1"_s
+                                                                             : u"无法创建数据文件夹：%1"_s)
+                         .arg(folder);
         return false;
     }
+    // Homes are often open to every local user: the folder keeps them out, a folder made by an
+    // earlier version (0755) included.
+    platform::keepToOwner(folder);
     struct DataFile
     {
         QString name, section;
@@ -199,6 +204,8 @@ bool ensureDataFolder(QString *error, bool *created)
                 *error = u"无法创建数据库文件 %1：%2"_s.arg(platform::dataFile(f.name), *error);
             return false;
         }
+        // The engine makes its journals with the database's own mode.
+        platform::keepToOwner(platform::dataFile(f.name));
     }
     if (created)
         *created = !existed;

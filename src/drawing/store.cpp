@@ -22,7 +22,7 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-bool fail(QString *error, const QSqlQuery &q) { return fail(error, q.lastError().text()); }
+bool fail(QString *error, const QSqlQuery &q) { return fail(error, platform::engineErrorText(q.lastError())); }
 
 // A coordinate as stored: a number, never null.
 bool coordinate(const QSqlQuery &q, int column, float *out)
@@ -285,7 +285,7 @@ bool DrawingStore::replaceTables(const QList<TableCopy> &copies)
             if (!platform::bindAll(q, values, &m_error))
                 return false;
             if (!q.exec())
-                return fail(&m_error, u"%1: %2"_s.arg(copy.table, q.lastError().text()));
+                return fail(&m_error, u"%1: %2"_s.arg(copy.table, platform::engineErrorText(q.lastError())));
         }
     }
     return true;

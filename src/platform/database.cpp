@@ -36,6 +36,15 @@ QString notFinite(double v)
     return u"数值“%1”超出可保存的范围，没有保存。"_s.arg(generalDouble(v));
 }
 
+bool isFull(int code) { return (code & 0xff) == SQLITE_FULL; }
+
+QString engineErrorText(sqlite3 *handle)
+{
+    if (isFull(sqlite3_extended_errcode(handle)))
+        return diskFullText();
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
 // The value as the files take it: a text keeps its lone surrogates out (see wellFormedText); a
 // number that is not finite is refused, so that no amount or length is stored as infinity.
 bool storable(QVariant &v, QString *error)
@@ -105,7 +114,7 @@ bool openSqlite(const QString &connectionName, const QString &path, QString *err
     db.setDatabaseName(path);
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = engineErrorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         return false;
@@ -114,7 +123,7 @@ bool openSqlite(const QString &connectionName, const QString &path, QString *err
     // A file that is not a database only fails on first use: touch the schema now.
     if (!q.exec(u"PRAGMA schema_version"_s)) {
         if (error)
-            *error = q.lastError().text();
+            *error = engineErrorText(q.lastError());
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();
@@ -148,14 +157,14 @@ bool execBound(QSqlDatabase db, const QString &sql, const QVariantList &values, 
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = engineErrorText(q.lastError());
         return false;
     }
     if (!bindAll(q, values, error))
         return false;
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = engineErrorText(q.lastError());
         return false;
     }
     if (query)
@@ -171,7 +180,7 @@ QSqlQuery *PreparedStatements::exec(const QString &sql, const QVariantList &valu
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
             if (error)
-                *error = q->lastError().text();
+                *error = engineErrorText(q->lastError());
             return nullptr;
         }
         it = m_queries.emplace(sql, std::move(q)).first;
@@ -183,7 +192,7 @@ QSqlQuery *PreparedStatements::exec(const QString &sql, const QVariantList &valu
         return nullptr;
     if (!q->exec()) {
         if (error)
-            *error = q->lastError().text();
+            *error = engineErrorText(q->lastError());
         return nullptr;
     }
     return q;
@@ -288,7 +297,7 @@ BulkStatement::BulkStatement(QSqlDatabase db, const QString &sql)
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_engine->stmt, nullptr) != SQLITE_OK) {
             // Every run reports this; values go to the unprepared query meanwhile.
-            m_prepareError = QString::fromUtf8(sqlite3_errmsg(handle));
+            m_prepareError = engineErrorText(handle);
             sqlite3_finalize(m_engine->stmt);
             m_engine.reset();
             return;
@@ -298,7 +307,7 @@ BulkStatement::BulkStatement(QSqlDatabase db, const QString &sql)
     }
     m_fallback = QSqlQuery(db);
     if (!m_fallback.prepare(sql))
-        m_prepareError = m_fallback.lastError().text();
+        m_prepareError = engineErrorText(m_fallback.lastError());
 }
 
 BulkStatement::~BulkStatement()
@@ -310,7 +319,7 @@ BulkStatement::~BulkStatement()
 void BulkStatement::bound(int rc)
 {
     if (rc != SQLITE_OK && m_bindError.isEmpty())
-        m_bindError = QString::fromUtf8(sqlite3_errmsg(m_engine->db));
+        m_bindError = engineErrorText(m_engine->db);
     ++m_next;
 }
 
@@ -394,11 +403,11 @@ bool BulkStatement::run(QString *error)
     if (!m_bindError.isEmpty())
         return failed(std::exchange(m_bindError, QString()));
     if (!m_engine)
-        return m_fallback.exec() || failed(m_fallback.lastError().text());
+        return m_fallback.exec() || failed(engineErrorText(m_fallback.lastError()));
     sqlite3_stmt *st = m_engine->stmt;
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString text = QString::fromUtf8(sqlite3_errmsg(m_engine->db));
+        const QString text = engineErrorText(m_engine->db);
         sqlite3_reset(st);
         return failed(text);
     }
@@ -472,7 +481,7 @@ RowReader::RowReader(QSqlDatabase db, const QString &sql, const QVariantList &va
     engine->db = handle;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &engine->stmt, nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        m_error = engineErrorText(handle);
         sqlite3_finalize(engine->stmt);
         return;
     }
@@ -492,7 +501,7 @@ bool RowReader::bind(const QVariantList &values)
         QString refused;
         const int rc = bindValue(e.stmt, i + 1, values.at(i), e.texts[i], &refused);
         if (!refused.isEmpty() || rc != SQLITE_OK) {
-            m_error = refused.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(e.db)) : refused;
+            m_error = refused.isEmpty() ? engineErrorText(e.db) : refused;
             return false;
         }
     }
@@ -538,7 +547,7 @@ bool RowReader::next()
         return true;
     }
     if (rc != SQLITE_DONE)
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_engine->db));
+        m_error = engineErrorText(m_engine->db);
     // A finished read holds no lock.
     sqlite3_reset(st);
     return false;
@@ -642,7 +651,7 @@ bool execScript(QSqlDatabase db, const QString &script, QString *error)
             QSqlQuery q(db);
             if (!q.exec(statement)) {
                 if (error)
-                    *error = q.lastError().text() + u": "_s + statement.trimmed();
+                    *error = engineErrorText(q.lastError()); // no statement text reaches the user
                 return false;
             }
             statement.clear();
@@ -693,7 +702,7 @@ bool preparePositionalInsert(QSqlDatabase db, const QString &table, int fieldCou
     if (!query->prepare(u"INSERT INTO "_s + ident(table) + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
                         + marks.join(u", "_s) + u")"_s)) {
         if (error)
-            *error = query->lastError().text();
+            *error = engineErrorText(query->lastError());
         return false;
     }
     return true;
@@ -727,7 +736,7 @@ TransactionGuard::TransactionGuard(QSqlDatabase db, WriteLock lock) : m_db(db)
     if (m_active)
         ++depth;
     else
-        m_error = q.lastError().text();
+        m_error = engineErrorText(q.lastError());
 }
 
 TransactionGuard::~TransactionGuard()
@@ -752,7 +761,7 @@ bool TransactionGuard::commit()
     QSqlQuery q(m_db);
     const bool ok = q.exec(m_savepoint.isEmpty() ? u"COMMIT"_s : u"RELEASE "_s + m_savepoint);
     if (!ok) {
-        m_error = q.lastError().text();
+        m_error = engineErrorText(q.lastError());
         return false; // the destructor rolls back
     }
     m_active = false;
@@ -777,10 +786,21 @@ DataStamp dataStamp(QSqlDatabase db)
     return stamp;
 }
 
+QString diskFullText() { return u"磁盘已满，数据没有写入，原有数据未作改动。"_s; }
+
+QString engineErrorText(const QSqlError &error)
+{
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered);
+    if ((numbered && isFull(code)) || error.databaseText() == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+        return diskFullText();
+    return error.text();
+}
+
 bool failedOnFullDisk(const QString &error)
 {
     // The engine reports a write that found no room (ENOSPC) as SQLITE_FULL.
-    return error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+    return error.contains(diskFullText()) || error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
 }
 
 } // namespace platform

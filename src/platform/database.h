@@ -2,6 +2,7 @@
 // SQLite connections by name, bound statements and the transaction guard.
 #include <QSqlDatabase>
 #include <QByteArrayView>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -167,6 +168,13 @@ struct DataStamp
     friend bool operator==(const DataStamp &, const DataStamp &) = default;
 };
 DataStamp dataStamp(QSqlDatabase db);
+
+// What a failed statement tells the user: a full disk (the engine's SQLITE_FULL, which is also
+// what a write that met ENOSPC gives) as diskFullText(), anything else in the engine's words.
+// No statement text is part of it.
+QString engineErrorText(const QSqlError &error);
+// The one message of a write that found the disk full; the caller names what was not done.
+QString diskFullText();
 
 // Whether a statement that failed with `error` found the disk full.
 bool failedOnFullDisk(const QString &error);

@@ -1,11 +1,15 @@
 #include "datafolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -28,15 +32,46 @@ void setDataFolder(const QString &path) { overrideFolder() = path; }
 
 QString dataFile(const QString &name) { return QDir(dataFolder()).filePath(name); }
 
-std::unique_ptr<QLockFile> lockDataFolder()
+std::unique_ptr<QLockFile> lockDataFolder(QString *error)
 {
+    if (error)
+        error->clear();
     const QString folder = QDir::cleanPath(dataFolder());
-    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QString parent = QFileInfo(folder).absolutePath();
+    QDir().mkpath(parent);
     auto lock = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // stale only once its process is gone
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
+    if (lock->tryLock(0))
+        return lock;
+    // Another instance holds it; any other failure is no sign of one (a full disk fails the
+    // lock file's write).
+    if (error && lock->error() != QLockFile::LockFailedError) {
+        *error = diskIsFull(parent) ? QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。")
+                                          .arg(QDir::toNativeSeparators(parent))
+                                    : QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。")
+                                          .arg(QDir::toNativeSeparators(parent));
+    }
+    return nullptr;
+}
+
+bool diskIsFull(const QString &path)
+{
+    // The nearest folder that exists: the one a new entry would take room from.
+    QString existing = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath())
+        existing = QFileInfo(existing).absolutePath();
+    struct statvfs fs;
+    return ::statvfs(QFile::encodeName(existing).constData(), &fs) == 0 && (fs.f_bavail == 0 || fs.f_favail == 0);
+}
+
+bool keepToOwner(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || st.st_uid != ::geteuid())
+        return false;
+    const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : 0600;
+    return (st.st_mode & 07777) == mode || ::chmod(name.constData(), mode) == 0;
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)

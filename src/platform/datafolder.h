@@ -12,13 +12,20 @@ void setDataFolder(const QString &path);
 // The full path of a file in the data folder.
 QString dataFile(const QString &name);
 
+// Lets only the user in: mode 0700 for a folder, 0600 for a file (its databases hold clients,
+// prices and the accounts). False when the path is not this user's or cannot be changed.
+bool keepToOwner(const QString &path);
+
+// Whether the file system of `path` has no room left for a user's data or new files.
+bool diskIsFull(const QString &path);
+
 // Moves `from` to `to`, replacing an existing file in one step; false with *error on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 
 // The single-instance lock: a file beside the data folder, so that it is taken before the folder
 // is made or repaired. Empty when another running instance holds it (a crashed instance's lock is
-// taken over).
-std::unique_ptr<QLockFile> lockDataFolder();
+// taken over), or when the lock file cannot be written: then *error says why (a full disk).
+std::unique_ptr<QLockFile> lockDataFolder(QString *error = nullptr);
 
 // Whether two paths name the same file: where both exist, the same device and inode (symbolic and
 // hard links alike); otherwise the same cleaned absolute path.

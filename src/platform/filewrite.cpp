@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -94,24 +97,84 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error, 
     return false;
 }
 
+namespace {
+
+bool ownEntry(const QString &path, struct stat *st)
+{
+    return ::lstat(QFile::encodeName(path).constData(), st) == 0 && st->st_uid == ::geteuid();
+}
+
+// The path itself, not what a link leads to: a real folder of this user that no one else may
+// enter. Workbooks kept there can be neither read nor swapped by another local user.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st;
+    return ownEntry(path, &st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == 0700;
+}
+
+// Makes the folder (not its parents) when it is missing; true when it is then private. A name
+// that another user took first, as a link, a file or a folder, is left as it is.
+bool privateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0)
+        ::chmod(name.constData(), 0700); // whatever the umask took away
+    return isPrivateFolder(path);
+}
+
+// Removes a stale entry of the private folder without following a link, and only what belongs
+// to this user.
+void removeOwnEntry(const QString &path)
+{
+    struct stat st;
+    if (!ownEntry(path, &st))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        removeOwnEntry(dir.filePath(name));
+    dir.rmdir(path);
+}
+
+} // namespace
+
 QString temporaryFolder()
 {
-    // One folder per user: the system folder is shared, and another user's folder is not ours.
-    const QString path = QDir::temp().filePath(u"Velmorra-%1"_s.arg(::getuid()));
-    QDir().mkpath(path);
-    return path;
+    // One folder per user under the system's temporary folder, where any local user may take the
+    // name first; then the user's runtime folder; then a fresh folder of a name no one can guess.
+    QStringList names{QDir::temp().filePath(u"Velmorra-%1"_s.arg(::geteuid()))};
+    if (const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); !runtime.isEmpty())
+        names << QDir(runtime).filePath(u"Velmorra"_s);
+    for (const QString &name : std::as_const(names))
+        if (privateFolder(name))
+            return name;
+    static QString fresh;
+    if (fresh.isEmpty() || !isPrivateFolder(fresh)) {
+        QByteArray pattern = QFile::encodeName(QDir::temp().filePath(u"Velmorra-%1-XXXXXX"_s.arg(::geteuid())));
+        fresh = ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
+    }
+    return fresh;
 }
+
+QString noTemporaryFolder() { return u"无法创建只有本用户能访问的临时文件夹，工作簿没有写出。"_s; }
 
 void removeStaleTemporaries(const QDateTime &before)
 {
-    const QDir folder(temporaryFolder());
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.lastModified() >= before)
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        struct stat st;
+        // The entry's own time, a link's included, not that of what it leads to.
+        if (!ownEntry(path, &st)
+            || qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 >= before.toMSecsSinceEpoch())
             continue;
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+        removeOwnEntry(path);
     }
 }
 

@@ -20,12 +20,17 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error =
 // The cause that a failed write names when the disk is full.
 QString diskFullCause();
 
-// The program's own folder under the system's temporary location (made when missing): workbooks
-// shown on the desktop and files being written are kept there.
+// The program's own folder for workbooks shown on the desktop and files being written: a real
+// folder (not a link) of this user, mode 0700, checked before every use. Velmorra-<uid> under the
+// system's temporary location when that is such a folder or can be made one, else a folder in the
+// user's runtime location, else a fresh one of a unique name. Empty when none can be made.
 QString temporaryFolder();
+// What a write says when temporaryFolder() is empty.
+QString noTemporaryFolder();
 
-// Removes what runs that were killed left in temporaryFolder(): everything last changed before
-// `before`, the start of this run. Only one instance runs at a time.
+// Removes what runs that were killed left in temporaryFolder(): every entry of this user last
+// changed before `before`, the start of this run, following no link. Only one instance runs at a
+// time.
 void removeStaleTemporaries(const QDateTime &before);
 
 } // namespace platform

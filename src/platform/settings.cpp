@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "datafolder.h"
+
 #include "database.h"
 #include "filewrite.h"
 
@@ -71,8 +73,10 @@ bool SettingsStore::set(const QString &section, const QList<std::pair<QString, Q
     const auto current = open();
     const QString path = current->fileName();
     const auto fail = [&](const QString &cause) {
+        // Each step names its own failure; a full disk is told as such whichever step met it.
+        const QString why = diskIsFull(QFileInfo(path).absolutePath()) ? diskFullCause() : cause;
         if (error)
-            *error = u"设置无法保存到 %1：%2。这些改动只在本次运行中有效。"_s.arg(QDir::toNativeSeparators(path), cause);
+            *error = u"设置无法保存到 %1：%2。这些改动只在本次运行中有效。"_s.arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     if (current->status() == QSettings::FormatError)

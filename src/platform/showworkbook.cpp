@@ -82,10 +82,15 @@ void removeShownWorkbooks()
 bool showWorkbook(QWidget *parent, const Workbook &book, const QString &fileStem, QString *path)
 {
     // Reserves a fresh name; the writer then replaces the empty file.
-    QTemporaryFile reserved(QDir(temporaryFolder()).filePath(safeStem(fileStem) + u"-XXXXXX.xlsx"_s));
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty()) {
+        showError(parent, noTemporaryFolder());
+        return false;
+    }
+    QTemporaryFile reserved(QDir(folder).filePath(safeStem(fileStem) + u"-XXXXXX.xlsx"_s));
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
-        showError(parent, u"无法在临时文件夹 %1 中创建工作簿：%2"_s.arg(QDir::toNativeSeparators(temporaryFolder()),
+        showError(parent, u"无法在临时文件夹 %1 中创建工作簿：%2"_s.arg(QDir::toNativeSeparators(folder),
                                                                         reserved.errorString()));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "workbook.h"
 
+#include "datafolder.h"
 #include "filewrite.h"
 
 #include <QDir>
@@ -295,9 +296,12 @@ bool writeXlsx(const Workbook &book, const QString &path, QString *error)
     }
 
     // The library writes a file of its own; it replaces the file at path only once it is whole.
-    QTemporaryFile temporary(QDir(temporaryFolder()).filePath(u"workbook-XXXXXX.xlsx"_s));
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty())
+        return fail(noTemporaryFolder());
+    QTemporaryFile temporary(QDir(folder).filePath(u"workbook-XXXXXX.xlsx"_s));
     if (!temporary.open())
-        return fail(u"无法在临时文件夹 %1 中创建文件：%2"_s.arg(QDir::toNativeSeparators(temporaryFolder()),
+        return fail(u"无法在临时文件夹 %1 中创建文件：%2"_s.arg(QDir::toNativeSeparators(folder),
                                                                  temporary.errorString()));
     temporary.close();
     lxw_workbook *wb = workbook_new(QFile::encodeName(temporary.fileName()).constData());
@@ -326,6 +330,10 @@ bool writeXlsx(const Workbook &book, const QString &path, QString *error)
 
     // Closing writes the file and frees the workbook, whatever the outcome.
     const lxw_error e = workbook_close(wb);
+    // The library's own words are English; a full disk (its scratch files or the workbook's) is
+    // told as such.
+    if (e && (diskIsFull(folder) || diskIsFull(QDir::tempPath())))
+        return fail(diskFullCause());
     if (e == LXW_ERROR_CREATING_XLSX_FILE)
         return fail(u"无法创建临时文件 %1"_s.arg(temporary.fileName()));
     if (e)

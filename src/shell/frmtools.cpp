@@ -73,6 +73,11 @@ void FrmTools::onRestore()
         platform::messages().openFileName(this, u"选择要还原的备份文件（.MBK）"_s, QString(), u"打开数据库(*.MBK)"_s);
     if (path.isEmpty())
         return;
+    // Refused before the question: the work windows would close for nothing.
+    if (const QString problem = restoreSourceProblem(path); !problem.isEmpty()) {
+        platform::showError(this, u"无法打开备份文件：%1\n%2"_s.arg(QDir::toNativeSeparators(path), problem));
+        return;
+    }
     if (!platform::confirm(this,
                            withUnsavedWork(u"还原将用备份文件中的数据替换当前的材料、门窗、工程数据和图库，是否继续？"_s),
                            u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No))

@@ -302,7 +302,7 @@ void MDIMain::ClearStock()
     if (store.ClearWarehouse())
         platform::inform(this, u"操作已完成!"_s, u"提示"_s, platform::MsgIcon::Exclamation);
     else
-        platform::showError(this, store.lastError());
+        platform::showError(this, u"仓库没有清空：\n"_s + store.lastError());
 }
 
 void MDIMain::ChangeBackground()

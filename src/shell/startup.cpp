@@ -48,7 +48,12 @@ void prepareApplication()
 
 StartCheck prepareStart(std::unique_ptr<QLockFile> *lock)
 {
-    *lock = platform::lockDataFolder();
+    QString lockError;
+    *lock = platform::lockDataFolder(&lockError);
+    if (!*lock && !lockError.isEmpty()) {
+        platform::showError(nullptr, lockError);
+        return StartCheck::Failed;
+    }
     if (!*lock) {
         platform::inform(nullptr, u"Velmorra 已在运行。"_s);
         return StartCheck::AlreadyRunning;

@@ -92,7 +92,7 @@ std::optional<QString> nextBillNo(QSqlDatabase db, const QString &table, QString
         return std::nullopt;
     QSqlQuery q(db);
     if (!q.exec(u"SELECT max(\"单据编号\") FROM "_s + platform::ident(table)) || !q.next()) {
-        platform::setError(error, q.lastError().text());
+        platform::setError(error, platform::engineErrorText(q.lastError()));
         return std::nullopt;
     }
     const QVariant v = q.value(0);
@@ -144,6 +144,28 @@ double SumReceiptAmount(const QList<ReceiptLine> &lines)
     return total;
 }
 
+QString numberBoxProblem(const QString &caption, const QString &text)
+{
+    if (text.isEmpty() || platform::isNumeric(text))
+        return {};
+    return caption + u"不是有效的数字!请重新输入。"_s;
+}
+
+std::optional<LineProblem> receiptLineProblem(const ReceiptLine &line)
+{
+    const QStringList texts = line.texts();
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts.at(i).isEmpty())
+            return LineProblem{i, kIncompleteData};
+        const QString problem = i == 3 ? numberBoxProblem(u"单价"_s, texts.at(i))
+                                : i == 4 ? numberBoxProblem(u"数量"_s, texts.at(i))
+                                         : QString();
+        if (!problem.isEmpty())
+            return LineProblem{i, problem};
+    }
+    return std::nullopt;
+}
+
 QString amountText(double amount) { return platform::generalDouble(amount); }
 
 bool BillStore::SaveReceiptBill(const ReceiptBill &bill, double *amount)
@@ -156,6 +178,12 @@ bool BillStore::SaveReceiptBill(const ReceiptBill &bill, double *amount)
     if (!bill.date.isValid()) {
         m_error = u"采购日期无效"_s;
         return false;
+    }
+    for (qsizetype i = 0; i < bill.lines.size(); ++i) {
+        if (const auto problem = receiptLineProblem(bill.lines.at(i))) {
+            m_error = u"入库单没有保存：第%1行 %2"_s.arg(i + 1).arg(problem->message);
+            return false;
+        }
     }
     const double total = SumReceiptAmount(bill.lines);
     if (!std::isfinite(total)) {

@@ -20,6 +20,20 @@ double SumReceiptAmount(const QList<ReceiptLine> &lines);
 // The amount as the bill shows and stores it ("40", "12.5").
 QString amountText(double amount);
 
+// A receipt line that cannot be stored: its first such box in the line dialog's order (0 名称,
+// 1 规格, 2 单位, 3 单价, 4 数量, 5 种类) and the message naming it.
+struct LineProblem
+{
+    int field = 0;
+    QString message;
+};
+inline const QString kIncompleteData = QStringLiteral("数据不完整!请重新输入。");
+// The first empty box ("数据不完整!请重新输入。"), or a price or quantity that is not one valid
+// number ("." and ".." are none: read as 0 they would book a free receipt), in box order.
+std::optional<LineProblem> receiptLineProblem(const ReceiptLine &line);
+// "<caption>不是有效的数字!请重新输入。" for a filled number box whose text is not one number, else "".
+QString numberBoxProblem(const QString &caption, const QString &text);
+
 // What may still be issued of one 规格: its stock less the quantities already on the issue.
 double RemainingStock(double stock, const QString &spec, const QList<IssueLine> &onIssue);
 

@@ -2,16 +2,38 @@
 
 #include "coefficients.h"
 #include "fullreport.h"
+#include "inputcheck.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace windcheck {
 
 namespace {
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+// A number box of the chain read as the steps read it (Val, as a single), and what refuses it.
+struct PositiveBox
+{
+    const QString &text;
+    int field;
+    QString caption;
+};
+
+// The first box whose value is not above 0: each refused by its name, nothing computed.
+std::optional<StepProblem> firstNotPositive(std::initializer_list<PositiveBox> boxes, bool notice)
+{
+    for (const PositiveBox &b : boxes) {
+        if (!positive(double(float(platform::val(b.text)))))
+            return StepProblem{b.field, mustBePositive(b.caption), notice};
+    }
+    return std::nullopt;
+}
 
 std::optional<qint16> temperature(const QString &text)
 {
@@ -64,6 +86,14 @@ std::optional<StepProblem> RunBasicLoadStep(const BasicLoadInput &in, FYState &s
         return StepProblem{BasicGustFactor, u"阵风系数不能为空!"_s, false};
     if (in.shapeCoefficient.isEmpty())
         return StepProblem{BasicShapeCoefficient, u"风荷载体型系数不能为空！"_s, false};
+    // A load or factor of 0 or below (an empty pressure box, a pasted "-0.8") means no load: the
+    // report would show a negative or zero wind load.
+    if (auto problem = firstNotPositive({{in.basicPressure, BasicPressure, u"基本风压值"_s},
+                                         {in.gustFactor, BasicGustFactor, u"阵风系数"_s},
+                                         {in.shapeCoefficient, BasicShapeCoefficient, u"风荷载体型系数"_s},
+                                         {in.designFactor, BasicDesignFactor, u"风荷载设计值系数"_s}},
+                                        false))
+        return problem;
 
     FYState &s = state;
     s.FYHeight = in.heightText;
@@ -108,31 +138,19 @@ struct Section
 constexpr Section kTransom{980000.0, 22000.0, 24000.0};
 constexpr Section kMullion{14765300.0, 146190.0, 98745.0};
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
 std::optional<StepProblem> refuseInput(const GlassCheckInput &in, float wk)
 {
     if (!(std::isfinite(wk) && wk != 0.0f))
         return StepProblem{GlassNone, u"风荷载标准值为0，无法校核！请返回上一步检查基本风压值、阵风系数和风荷载体型系数。"_s};
-    struct Divisor
-    {
-        const QString &text;
-        int field;
-        QString caption;
-    };
-    const Divisor divisors[] = {
-        {in.openingWidth, GlassOpeningWidth, u"洞口宽度"_s},
-        {in.openingHeight, GlassOpeningHeight, u"洞口高度"_s},
-        {in.steelThickness, GlassSteelThickness, u"型钢厚度"_s},
-        {in.glassThickness, GlassThickness, u"玻璃厚度"_s},
-        {in.glassWidth, GlassWidth, u"玻璃宽度"_s},
-        {in.glassLength, GlassLength, u"玻璃长度"_s},
-        {in.screwDiameter, GlassScrewDiameter, u"螺钉小径"_s},
-    };
-    for (const Divisor &d : divisors) {
-        if (!positive(double(float(platform::val(d.text)))))
-            return StepProblem{d.field, d.caption + u"必须大于0！"_s};
-    }
+    if (auto problem = firstNotPositive({{in.openingWidth, GlassOpeningWidth, u"洞口宽度"_s},
+                                         {in.openingHeight, GlassOpeningHeight, u"洞口高度"_s},
+                                         {in.steelThickness, GlassSteelThickness, u"型钢厚度"_s},
+                                         {in.glassThickness, GlassThickness, u"玻璃厚度"_s},
+                                         {in.glassWidth, GlassWidth, u"玻璃宽度"_s},
+                                         {in.glassLength, GlassLength, u"玻璃长度"_s},
+                                         {in.screwDiameter, GlassScrewDiameter, u"螺钉小径"_s}},
+                                        true))
+        return problem;
     // A ratio that is not in the list has no bending coefficient: a stress of 0 would pass.
     if (in.bendingRatio < 0 || in.bendingRatio >= sideRatioItems().size())
         return StepProblem{GlassBendingRatio, u"请从列表中选择弯曲系数！"_s};

@@ -1,6 +1,7 @@
 #include "simplecheck.h"
 
 #include "coefficients.h"
+#include "inputcheck.h"
 #include "simplereport.h"
 #include "platform/numtext.h"
 
@@ -82,6 +83,41 @@ std::optional<InputProblem> CheckWindInput(const SimpleWindInput &in)
 }
 
 namespace {
+
+// Every load, size and section value must be above 0: a pasted "-0.8" or a "0" would give a report
+// of a negative wind load or of a glass of no width. Refused at OK in the order of the required
+// fields, each value as the computation reads it (the glass sizes as whole numbers).
+void requirePositive(const SimpleWindInput &in)
+{
+    struct Positive
+    {
+        const QString &text;
+        SimpleField field;
+        QString caption;
+        bool wholeNumber;
+        bool applies;
+    };
+    const Positive order[] = {
+        {in.shapeCoefficient, SimpleField::ShapeCoefficient, u"风荷载体型系数"_s, false, true},
+        {in.basicPressure, SimpleField::BasicPressure, u"基本风压值"_s, false, true},
+        {in.glassThickness, SimpleField::GlassThickness, u"玻璃厚度"_s, true, true},
+        {in.glassWidth, SimpleField::GlassWidth, u"玻璃宽度"_s, true, true},
+        {in.glassHeight, SimpleField::GlassHeight, u"玻璃高度"_s, true, true},
+        {in.sashWidth, SimpleField::SashWidth, u"扇宽度"_s, false, true},
+        {in.sashHeight, SimpleField::SashHeight, u"扇高度"_s, false, true},
+        {in.transomWidth, SimpleField::TransomWidth, u"亮子宽度"_s, false, in.transomEnabled},
+        {in.transomHeight, SimpleField::TransomHeight, u"亮子高度"_s, false, in.transomEnabled},
+        {in.inertia, SimpleField::Inertia, u"型钢惯性矩"_s, false, true},
+    };
+    for (const Positive &p : order) {
+        if (!p.applies)
+            continue;
+        const float v = single(p.text, p.field, p.caption);
+        const double used = p.wholeNumber ? double(whole(v, p.field, p.caption)) : double(v);
+        if (!(used > 0))
+            throw Failure{{p.field, mustBePositive(p.caption)}};
+    }
+}
 
 // Loads and member length of the sash member for one window type. Each type rounds its own sizes
 // to whole numbers before use, the others it takes as typed.
@@ -171,8 +207,6 @@ SimpleWindValues compute(const SimpleWindInput &in)
     v.glassArea = (double(glassW) / 1000.0) * double(glassH) / 1000.0;
     v.glassOk = v.amax >= v.glassArea;
 
-    if (inertia == 0.0f)
-        throw Failure{{SimpleField::Inertia, u"型钢惯性矩不能为0！"_s}};
     const Deflection d = deflectionLoads(in, v.wk);
     const double l3 = std::pow(d.length, 3);
     const double ei = kSteelModulus * double(inertia);
@@ -195,6 +229,7 @@ SimpleWindOutcome computeSimpleWind(const SimpleWindInput &in)
     if (const std::optional<InputProblem> missing = CheckWindInput(in))
         return {missing, {}};
     try {
+        requirePositive(in);
         return {std::nullopt, compute(in)};
     } catch (const Failure &f) {
         return {f.problem, {}};

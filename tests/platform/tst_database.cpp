@@ -35,6 +35,8 @@ private slots:
     void numbersThatAreNotFiniteAreRefused();
     void missingFileIsNotCreated();
     void fileThatIsNotADatabaseFails();
+    void fullDiskIsNamedInChinese_data();
+    void fullDiskIsNamedInChinese();
 
 private:
     QTemporaryDir m_dir;
@@ -481,6 +483,59 @@ void TstDatabase::fileThatIsNotADatabaseFails()
     QString err;
     QVERIFY(!openSqlite(u"j"_s, path, &err));
     QVERIFY(!err.isEmpty());
+}
+
+void TstDatabase::fullDiskIsNamedInChinese_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("bound statement") << u"execBound"_s;
+    QTest::newRow("prepared statements") << u"prepared"_s;
+    QTest::newRow("bulk statement on the engine") << u"bulk"_s;
+    QTest::newRow("script of statements") << u"script"_s;
+    QTest::newRow("commit of a transaction") << u"commit"_s;
+}
+
+// The file may grow by no page: the engine answers SQLITE_FULL, as for a write that met ENOSPC.
+// Every path tells it in one Chinese sentence, with no English and no statement text.
+void TstDatabase::fullDiskIsNamedInChinese()
+{
+    QFETCH(QString, path);
+    QString err;
+    QVERIFY(execBound(db(), u"INSERT INTO t VALUES (1, 'x')"_s, {}, &err));
+    // No free page left from earlier rows: every new table or row needs the file to grow.
+    QVERIFY(execScript(db(), u"DROP TABLE IF EXISTS u;\nDROP TABLE IF EXISTS v;\nVACUUM;\n"_s, &err));
+    QSqlQuery pages(db());
+    QVERIFY(pages.exec(u"PRAGMA page_count"_s) && pages.next());
+    const int used = pages.value(0).toInt();
+    QVERIFY(pages.exec(u"PRAGMA max_page_count = %1"_s.arg(used)));
+    const QString big(5000, u'门');
+    bool ok = true;
+    if (path == u"execBound"_s) {
+        ok = execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, &err);
+    } else if (path == u"prepared"_s) {
+        PreparedStatements statements(db());
+        ok = statements.exec(u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, &err) != nullptr;
+    } else if (path == u"bulk"_s) {
+        BulkStatement insert(db(), u"INSERT INTO t VALUES (?, ?)"_s);
+        ok = insert.integer(2).text(big).run(&err);
+    } else if (path == u"script"_s) {
+        ok = execScript(db(), u"CREATE TABLE u (a TEXT);\nCREATE TABLE v (b TEXT);\n"_s, &err);
+    } else {
+        // Within the transaction the pages stay in the cache; the commit must write them.
+        QVERIFY(pages.exec(u"PRAGMA cache_size = 1"_s));
+        TransactionGuard tx(db());
+        QVERIFY(tx.isActive());
+        for (int i = 0; i < 20 && ok; ++i)
+            ok = execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {i, big}, &err);
+        if (ok) {
+            ok = tx.commit();
+            err = tx.errorText();
+        }
+    }
+    QVERIFY(!ok);
+    QCOMPARE(err, diskFullText());
+    QVERIFY(failedOnFullDisk(err));
+    QCOMPARE(count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

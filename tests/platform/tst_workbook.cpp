@@ -506,9 +506,12 @@ void TstWorkbook::showWorkbookOpensAFreshFile()
     QString err;
     for (const QString &path : {first, second}) {
         const QFileInfo info(path);
-        // In the program's own temporary folder, under the system's.
+        // In the program's own temporary folder, which no other user may enter.
         QCOMPARE(info.absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
-        QCOMPARE(QFileInfo(info.absolutePath()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(!QFileInfo(info.absolutePath()).isSymLink());
+        QCOMPARE(QFileInfo(info.absolutePath()).permissions() & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser | QFileDevice::ExeUser);
         QVERIFY2(info.fileName().startsWith(u"统计报表-"_s) && info.fileName().endsWith(u".xlsx"_s),
                  qPrintable(path));
         const std::optional<CellGrid> grid = readFirstSheet(path, &err);

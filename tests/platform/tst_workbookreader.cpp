@@ -9,6 +9,18 @@
 #include <QTest>
 #include <sys/resource.h>
 
+// GCC names AddressSanitizer with a macro of its own; clang answers through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VELMORRA_ADDRESS_SANITIZER
+#define VELMORRA_ADDRESS_SANITIZER 0
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace platform;
 using namespace zipparts;
@@ -260,7 +272,7 @@ void TstWorkbookReader::craftedWorkbooksStayBounded()
     }
     // Every file so far, however it ended, stayed within the bound. Under AddressSanitizer freed
     // memory is held back in quarantine, so the peak says nothing about the reader there.
-#if !defined(__SANITIZE_ADDRESS__)
+#if !VELMORRA_ADDRESS_SANITIZER
     const long grown = peakKilobytes() - m_startPeak;
     QVERIFY2(grown < 200 * 1024, qPrintable(u"peak grew by %1 KB"_s.arg(grown)));
 #endif

@@ -413,6 +413,13 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched_data()
     QTest::newRow("file gone") << u"gone"_s << StoreResult::CannotOpen;
     QTest::newRow("the main database itself") << u"main"_s << StoreResult::CannotOpen;
     QTest::newRow("a hard link to the main database") << u"main link"_s << StoreResult::CannotOpen;
+    // The template holds the 25 tables, empty: taken as a backup it would empty them all.
+    QTest::newRow("the empty template bak.mdb") << u"template"_s << StoreResult::CannotOpen;
+    QTest::newRow("a symbolic link to the template") << u"template link"_s << StoreResult::CannotOpen;
+    QTest::newRow("the template by another spelling") << u"template spelling"_s << StoreResult::CannotOpen;
+    QTest::newRow("a copy of the template is a backup like any other") << u"template copy"_s << StoreResult::Done;
+    QTest::newRow("the warehouse database") << u"warehouse"_s << StoreResult::CannotOpen;
+    QTest::newRow("the account database") << u"accounts"_s << StoreResult::CannotOpen;
 }
 
 void TstBackup::restoreFailureLeavesDatabaseUntouched()
@@ -448,11 +455,41 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
     } else if (breakage == u"main link") {
         QVERIFY(QFile::remove(path));
         QVERIFY(hardLink(platform::dataFile(kMainFile), path));
+    } else if (breakage == u"template") {
+        path = platform::dataFile(kTemplateFile);
+    } else if (breakage == u"template link") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(platform::dataFile(kTemplateFile), path));
+    } else if (breakage == u"template spelling") {
+        path = platform::dataFolder() + u"/../data/./"_s + kTemplateFile;
+    } else if (breakage == u"template copy") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(platform::dataFile(kTemplateFile), path));
+    } else if (breakage == u"warehouse") {
+        path = platform::dataFile(kWarehouseFile);
+    } else if (breakage == u"accounts") {
+        path = platform::dataFile(kUserFile);
     }
+    const QByteArray mainBytes = [] {
+        QFile f(platform::dataFile(kMainFile));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
 
     QCOMPARE(store.restoreFrom(path), expected);
+    if (expected == StoreResult::Done) {
+        for (const QString &table : backupTables())
+            QCOMPARE(rowCount(mainDb(), table), 0);
+        return;
+    }
     QVERIFY(!store.lastError().isEmpty());
     QCOMPARE(snapshot(mainDb()), before);
+    if (breakage.startsWith(u"template"_s) || breakage == u"warehouse" || breakage == u"accounts") {
+        QVERIFY2(store.lastError().contains(u"不是备份文件"_s), qPrintable(store.lastError()));
+        // Refused before the file was attached: not a byte of cl.mdb was written.
+        QFile f(platform::dataFile(kMainFile));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), mainBytes);
+    }
 
     // No transaction is left open: the next restore goes through.
     QCOMPARE(store.restoreFrom(good), StoreResult::Done);
@@ -679,6 +716,20 @@ void TstBackup::windowsBackUpAndRestore()
     QCOMPARE(msgs->shown.size(), 2);
     QCOMPARE(msgs->shown.last().title, u"出错"_s);
     QVERIFY(msgs->lastText().contains(u"not-there.MBK"_s));
+
+    // The empty template, typed past the filter, is refused and names itself before anything is
+    // asked or closed; nothing is emptied.
+    msgs->clear();
+    msgs->fileNames << platform::dataFile(kTemplateFile);
+    int closings = 0;
+    tools.closeWorkWindows = [&] { return ++closings > 0; };
+    restore->click();
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(closings, 0);
+    QCOMPARE(msgs->shown.last().title, u"出错"_s);
+    QVERIFY(msgs->lastText().contains(kTemplateFile));
+    QVERIFY(msgs->lastText().contains(u"不是备份文件"_s));
+    QCOMPARE(snapshot(mainDb()), changed);
 }
 
 void TstBackup::windowBackupFailureIsReported_data()

@@ -99,10 +99,13 @@ private slots:
     void openFailsWithoutWarehouse();
     void receiptLineDialog();
     void receiptEditAndDeleteLines();
+    void receiptLineRefusesMalformedNumbers_data();
+    void receiptLineRefusesMalformedNumbers();
     void receiptBillCheck_data();
     void receiptBillCheck();
     void receiptSaveBooksStockAndShowsAmount();
     void receiptSaveFailureKeepsWindow();
+    void receiptSaveOnFullDiskSaysSo();
     void receiptKeysAndEnter();
     void dateBoxTakesTodayOnFirstFocus();
     void printStoredBills();
@@ -273,6 +276,71 @@ void TstBillWindows::receiptEditAndDeleteLines()
     QCOMPARE(l->topLevelItem(0)->text(0), u"丙"_s);
 }
 
+void TstBillWindows::receiptLineRefusesMalformedNumbers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed"); // through the keys; otherwise set as a paste or a handed-in row would
+    QTest::addColumn<QString>("message");
+    const QString price = u"单价不是有效的数字!请重新输入。"_s;
+    QTest::newRow("price typed as a lone point") << u"TxtDJ"_s << u"."_s << true << price;
+    // The box drops the second point: what stays is "." again.
+    QTest::newRow("price typed as two points") << u"TxtDJ"_s << u".."_s << true << price;
+    QTest::newRow("price of two numbers") << u"TxtDJ"_s << u"1.2.3"_s << false << price;
+    QTest::newRow("quantity a lone point") << u"TxtSL"_s << u"."_s << false << u"数量不是有效的数字!请重新输入。"_s;
+}
+
+void TstBillWindows::receiptLineRefusesMalformedNumbers()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(QString, message);
+    CurInBillNo = u"1"_s;
+    FrmEnter w;
+    w.show();
+    int okResult = -1;
+    QString focus;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        const QStringList names = {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtDJ"_s, u"TxtSL"_s};
+        const QStringList values = {u"框料"_s, u"A60"_s, u"支"_s, u"2.5"_s, u"4"_s};
+        for (int i = 0; i < names.size(); ++i)
+            edit(d, names[i])->setText(values[i]);
+        child<QComboBox>(d, u"CmbZL"_s)->setEditText(u"型材"_s);
+        QLineEdit *target = edit(d, box);
+        target->clear();
+        if (typed)
+            QTest::keyClicks(target, text);
+        else
+            target->setText(text);
+        m_fx->msgs->shown.clear();
+        button(d, u"OKButton"_s)->click();
+        okResult = d->result();
+        focus = focusName(d);
+        button(d, u"CancelButton"_s)->click();
+        return d->result();
+    };
+    button(&w, u"CmdAdd"_s)->click();
+    QCOMPARE(okResult, int(QDialog::Rejected));
+    QCOMPARE(m_fx->msgs->texts(), QStringList{message});
+    QCOMPARE(m_fx->msgs->shown[0].title, u"提示"_s);
+    QCOMPARE(focus, box);
+    QCOMPARE(list(&w)->topLevelItemCount(), 0);
+
+    // Nor does such a line reach the database any other way: the store refuses the whole bill.
+    ReceiptBill bill{u"1"_s, u"型材厂"_s, u"二号楼"_s, u"A-7"_s, u"李工"_s, QDate(2002, 3, 4), {}};
+    ReceiptLine good{u"甲"_s, u"A"_s, u"支"_s, u"2"_s, u"1"_s, u"型材"_s};
+    ReceiptLine bad = good;
+    (box == u"TxtDJ"_s ? bad.price : bad.quantity) = typed ? u"."_s : text;
+    bill.lines = {good, bad};
+    BillStore store;
+    QVERIFY(!store.SaveReceiptBill(bill));
+    QVERIFY2(store.lastError().contains(message.left(2)), qPrintable(store.lastError()));
+    QCOMPARE(rowCount(ckDb(), u"入库单"_s), 0);
+    QCOMPARE(rowCount(ckDb(), u"入库单子表"_s), 0);
+    QCOMPARE(rowCount(ckDb(), u"库存表"_s), 0);
+}
+
 void TstBillWindows::receiptBillCheck_data()
 {
     QTest::addColumn<QString>("emptied");
@@ -354,6 +422,29 @@ void TstBillWindows::receiptSaveFailureKeepsWindow()
     QCOMPARE(list(&w)->topLevelItemCount(), 1);
     QCOMPARE(rowCount(ckDb(), u"入库单"_s), 0);
     QCOMPARE(rowCount(ckDb(), u"入库单子表"_s), 0);
+}
+
+// The warehouse file may not grow: the engine answers as on a full disk.
+void TstBillWindows::receiptSaveOnFullDiskSaysSo()
+{
+    QSqlQuery pages(ckDb());
+    QVERIFY(pages.exec(u"PRAGMA page_count"_s) && pages.next());
+    QVERIFY(pages.exec(u"PRAGMA max_page_count = %1"_s.arg(pages.value(0).toInt())));
+    CurInBillNo = u"1"_s;
+    FrmEnter w;
+    w.show();
+    fillReceiptHeader(&w);
+    m_fx->msgs->onDialog = [](QDialog *d) {
+        return fillLine(d, {QString(3000, u'料'), u"A"_s, u"支"_s, u"1"_s, u"1"_s, u"型材"_s});
+    };
+    button(&w, u"CmdAdd"_s)->click();
+    m_fx->msgs->shown.clear();
+    button(&w, u"OKButton"_s)->click();
+    QCOMPARE(m_fx->msgs->texts(),
+             QStringList{u"入库单保存出错，没有保存任何数据：\n磁盘已满，数据没有写入，原有数据未作改动。"_s});
+    QVERIFY(w.isVisible());
+    QCOMPARE(rowCount(ckDb(), u"入库单"_s), 0);
+    QVERIFY(pages.exec(u"PRAGMA max_page_count = 1073741823"_s));
 }
 
 void TstBillWindows::receiptKeysAndEnter()

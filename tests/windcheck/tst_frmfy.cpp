@@ -215,11 +215,14 @@ void TstFrmFY::refusedRunShowsNoReport_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("zero basic pressure") << u"txtFYZ"_s << u"0"_s << u"风荷载标准值为0，无法计算单片玻璃最大许用面积！"_s;
+    QTest::newRow("zero basic pressure") << u"txtFYZ"_s << u"0"_s << u"基本风压值必须大于0！"_s;
+    QTest::newRow("pasted negative shape coefficient") << u"cmbFHZTXXS"_s << u"-1.3"_s << u"风荷载体型系数必须大于0！"_s;
+    QTest::newRow("pasted negative sash width") << u"txtSKD"_s << u"-600"_s << u"扇宽度必须大于0！"_s;
+    QTest::newRow("zero glass width") << u"txtBLCD"_s << u"0"_s << u"玻璃宽度必须大于0！"_s;
     QTest::newRow("lone point") << u"txtSGD"_s << u"."_s << u"扇高度不是有效的数字！"_s;
     QTest::newRow("typed terrain") << u"cmbDMCCD"_s << u"E类"_s << u"请从列表中选择地面粗糙度！"_s;
     QTest::newRow("typed window type") << u"cmbMCLX"_s << u"四扇推拉窗"_s << u"请从列表中选择门窗类型！"_s;
-    QTest::newRow("zero inertia") << u"txtXGGXG"_s << u"0"_s << u"型钢惯性矩不能为0！"_s;
+    QTest::newRow("zero inertia") << u"txtXGGXG"_s << u"0"_s << u"型钢惯性矩必须大于0！"_s;
 }
 
 void TstFrmFY::refusedRunShowsNoReport()
@@ -237,7 +240,10 @@ void TstFrmFY::refusedRunShowsNoReport()
     QVERIFY(!form.MakeWindReport());
     QCOMPARE(m_msgs->texts(), QStringList{message});
     QVERIFY(m_msgs->dialogNames.isEmpty());
-    QCOMPARE(edit(&form, u"txtSKD"_s)->text(), u"600"_s); // the form keeps its contents
+    // The focus goes to the box refused, or into the list whose text it is.
+    QWidget *focus = form.focusWidget();
+    QVERIFY(focus == w || (focus && focus->parentWidget() == w));
+    QCOMPARE(edit(&form, u"txtSKD"_s)->text(), box == u"txtSKD"_s ? text : u"600"_s); // the form keeps its contents
 }
 
 void TstFrmFY::reportWindow()

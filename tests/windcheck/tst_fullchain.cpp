@@ -159,20 +159,24 @@ void TstFullChain::entryHandsOverToChain()
 void TstFullChain::basicStepRefusals_data()
 {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("notice");
-    QTest::newRow("gust factor") << u"Text6"_s << u"阵风系数不能为空!"_s << false;
-    QTest::newRow("shape coefficient") << u"Text7"_s << u"风荷载体型系数不能为空！"_s << false;
+    QTest::newRow("gust factor") << u"Text6"_s << QString() << u"阵风系数不能为空!"_s << false;
+    QTest::newRow("shape coefficient") << u"Text7"_s << QString() << u"风荷载体型系数不能为空！"_s << false;
+    QTest::newRow("pasted negative pressure") << u"Text3"_s << u"-0.8"_s << u"基本风压值必须大于0！"_s << false;
+    QTest::newRow("zero design factor") << u"Text8"_s << u"0"_s << u"风荷载设计值系数必须大于0！"_s << false;
 }
 
 void TstFullChain::basicStepRefusals()
 {
     QFETCH(QString, box);
+    QFETCH(QString, pasted);
     QFETCH(QString, message);
     QFETCH(bool, notice);
     FrmMainFY01 first;
     first.show();
-    edit(&first, box)->clear();
+    edit(&first, box)->setText(pasted);
     QVERIFY(!first.CmdNext());
     QCOMPARE(m_msgs->texts(), QStringList{message});
     const platform::ShownMessage &m = m_msgs->shown[0];
@@ -221,8 +225,10 @@ void TstFullChain::glassStepRefuses_data()
     QTest::addColumn<QString>("firstBox");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty basic pressure gives Wk 0")
-        << u"Text3"_s << QString() << u"风荷载标准值为0，无法校核！请返回上一步检查基本风压值、阵风系数和风荷载体型系数。"_s;
+    // Each factor above 0, the product below the smallest single: Wk 0.
+    QTest::newRow("wind load too small for a single")
+        << u"Text3=0.0000000000000000000000000000000000000000000014;Text7=0.1"_s << QString()
+        << u"风荷载标准值为0，无法校核！请返回上一步检查基本风压值、阵风系数和风荷载体型系数。"_s;
     QTest::newRow("empty glass thickness") << QString() << u"Text7"_s << u"玻璃厚度必须大于0！"_s;
     QTest::newRow("empty glass length") << QString() << u"Text12"_s << u"玻璃长度必须大于0！"_s;
     QTest::newRow("empty steel thickness") << QString() << u"Text10"_s << u"型钢厚度必须大于0！"_s;
@@ -238,8 +244,8 @@ void TstFullChain::glassStepRefuses()
     QFETCH(QString, message);
     auto *first = new FrmMainFY01;
     first->show();
-    if (!firstBox.isEmpty())
-        edit(first, firstBox)->clear();
+    for (const QString &entry : firstBox.split(u';', Qt::SkipEmptyParts))
+        edit(first, entry.section(u'=', 0, 0))->setText(entry.section(u'=', 1));
     QVERIFY(first->CmdNext());
     FrmFY01 *glass = first->glassStep();
     QWidget *focus = nullptr;

@@ -60,7 +60,8 @@ class TstFullCheck : public QObject
 private slots:
     void basicStepDefaults();
     void basicStepHeightCoefficient();
-    void basicStepEmptyPressure();
+    void basicStepRefusesLoadsNotAboveZero_data();
+    void basicStepRefusesLoadsNotAboveZero();
     void basicStepRefusals_data();
     void basicStepRefusals();
     void basicStepRunsAgain();
@@ -120,15 +121,49 @@ void TstFullCheck::basicStepHeightCoefficient()
     QCOMPARE(s.FYReport[7], u"   建筑物高度:>=400m"_s);
 }
 
-void TstFullCheck::basicStepEmptyPressure()
+void TstFullCheck::basicStepRefusesLoadsNotAboveZero_data()
 {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    const QString w0 = u"基本风压值必须大于0！"_s;
+    // An empty pressure box reads as 0: no load to check against.
+    QTest::newRow("empty pressure") << u"w0"_s << QString() << w0 << int(BasicPressure);
+    QTest::newRow("zero pressure") << u"w0"_s << u"0"_s << w0 << int(BasicPressure);
+    QTest::newRow("pasted negative pressure") << u"w0"_s << u"-0.8"_s << w0 << int(BasicPressure);
+    QTest::newRow("pressure that is no number") << u"w0"_s << u"abc"_s << w0 << int(BasicPressure);
+    QTest::newRow("pressure beyond a single") << u"w0"_s << u"1e39"_s << w0 << int(BasicPressure);
+    QTest::newRow("zero gust factor") << u"bgz"_s << u"0"_s << u"阵风系数必须大于0！"_s << int(BasicGustFactor);
+    QTest::newRow("negative gust factor") << u"bgz"_s << u"-1.92"_s << u"阵风系数必须大于0！"_s << int(BasicGustFactor);
+    QTest::newRow("negative shape coefficient") << u"us"_s << u"-1"_s << u"风荷载体型系数必须大于0！"_s
+                                                << int(BasicShapeCoefficient);
+    QTest::newRow("zero design factor") << u"rate"_s << u"0"_s << u"风荷载设计值系数必须大于0！"_s
+                                        << int(BasicDesignFactor);
+    QTest::newRow("empty design factor") << u"rate"_s << QString() << u"风荷载设计值系数必须大于0！"_s
+                                         << int(BasicDesignFactor);
+}
+
+void TstFullCheck::basicStepRefusesLoadsNotAboveZero()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
     BasicLoadInput in = basicDefaults();
-    in.basicPressure.clear();
+    if (key == u"w0"_s) in.basicPressure = value;
+    if (key == u"bgz"_s) in.gustFactor = value;
+    if (key == u"us"_s) in.shapeCoefficient = value;
+    if (key == u"rate"_s) in.designFactor = value;
     FYState s;
-    QVERIFY(!RunBasicLoadStep(in, s));
-    QCOMPARE(s.FYWk, 0.0f);
-    QCOMPARE(s.FYReport[6], u"   基本风压(W0): 0"_s);
-    QCOMPARE(s.FYReport[22], u"       风荷载标准值： 0KN/m^2"_s);
+    s.FYWk = 7.0f;
+    const auto problem = RunBasicLoadStep(in, s);
+    QVERIFY(problem);
+    QCOMPARE(problem->message, message);
+    QCOMPARE(problem->field, focus);
+    QVERIFY(!problem->notice);
+    QCOMPARE(s.FYWk, 7.0f);
+    QVERIFY(s.FYReport[1].isEmpty());
 }
 
 void TstFullCheck::basicStepRefusals_data()

@@ -35,6 +35,8 @@ private slots:
     void requiredFields();
     void refusals_data();
     void refusals();
+    void fieldsNotAboveZero_data();
+    void fieldsNotAboveZero();
     void windLoad_data();
     void windLoad();
     void glassArea_data();
@@ -105,13 +107,6 @@ void TstSimpleCheck::refusals_data()
                                              << int(SimpleField::ShapeCoefficient);
     QTest::newRow("two points in pressure") << u"pressure"_s << u"0.8.1"_s << u"基本风压值不是有效的数字！"_s
                                             << int(SimpleField::BasicPressure);
-    QTest::newRow("zero pressure: Wk 0") << u"pressure"_s << u"0"_s
-                                         << u"风荷载标准值为0，无法计算单片玻璃最大许用面积！"_s
-                                         << int(SimpleField::BasicPressure);
-    QTest::newRow("zero shape coefficient: Wk 0") << u"shape"_s << u"0"_s
-                                                  << u"风荷载标准值为0，无法计算单片玻璃最大许用面积！"_s
-                                                  << int(SimpleField::BasicPressure);
-    QTest::newRow("zero inertia") << u"inertia"_s << u"0"_s << u"型钢惯性矩不能为0！"_s << int(SimpleField::Inertia);
     QTest::newRow("sash beyond 16 bits") << u"sashH"_s << u"40000"_s << u"扇高度超出允许范围！"_s
                                          << int(SimpleField::SashHeight);
     QTest::newRow("glass beyond 16 bits") << u"glassH"_s << u"32767.5"_s << u"玻璃高度超出允许范围！"_s
@@ -131,6 +126,58 @@ void TstSimpleCheck::refusals()
     QVERIFY(report.text.isEmpty());
     QCOMPARE(report.problem.message, message);
     QCOMPARE(int(report.problem.field), focus);
+}
+
+void TstSimpleCheck::fieldsNotAboveZero_data()
+{
+    QTest::addColumn<int>("windowType");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    struct Field
+    {
+        const char *name;
+        const char16_t *caption;
+        SimpleField field;
+    };
+    const Field fields[] = {
+        {"shape", u"风荷载体型系数", SimpleField::ShapeCoefficient}, {"pressure", u"基本风压值", SimpleField::BasicPressure},
+        {"thickness", u"玻璃厚度", SimpleField::GlassThickness},      {"glassW", u"玻璃宽度", SimpleField::GlassWidth},
+        {"glassH", u"玻璃高度", SimpleField::GlassHeight},            {"sashW", u"扇宽度", SimpleField::SashWidth},
+        {"sashH", u"扇高度", SimpleField::SashHeight},                {"transomW", u"亮子宽度", SimpleField::TransomWidth},
+        {"transomH", u"亮子高度", SimpleField::TransomHeight},        {"inertia", u"型钢惯性矩", SimpleField::Inertia},
+    };
+    // Pasted past the key filters: a minus sign, a zero. Type 1 has the transom boxes.
+    for (const Field &f : fields) {
+        const QString message = QString::fromUtf16(f.caption) + u"必须大于0！"_s;
+        for (const QString &value : {u"-5"_s, u"0"_s, u"-0.1"_s})
+            QTest::addRow("%s %s", f.name, qPrintable(value))
+                << 1 << QString::fromLatin1(f.name) << value << message << int(f.field);
+    }
+    // The glass sizes are read as whole millimetres: 0.4 is a glass of no width.
+    QTest::newRow("glass width rounding to 0") << 1 << u"glassW"_s << u"0.4"_s << u"玻璃宽度必须大于0！"_s
+                                               << int(SimpleField::GlassWidth);
+    // Boxes the window type disables are not read.
+    QTest::newRow("negative transom of a type without one") << 0 << u"transomH"_s << u"-500"_s << QString()
+                                                            << int(SimpleField::None);
+}
+
+void TstSimpleCheck::fieldsNotAboveZero()
+{
+    QFETCH(int, windowType);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    SimpleWindInput in = windtest::simpleInput(windowType);
+    *field(in, name) = value;
+    const SimpleWindReport report = MakeWindReport(in);
+    QCOMPARE(report.ok, message.isEmpty());
+    QCOMPARE(report.problem.message, message);
+    QCOMPARE(int(report.problem.field), focus);
+    if (!report.ok)
+        QVERIFY(report.text.isEmpty());
 }
 
 void TstSimpleCheck::windLoad_data()

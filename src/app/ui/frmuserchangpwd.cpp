@@ -92,7 +92,7 @@ void FrmUserChangPwd::onOK()
         return;
     }
     if (!m_store->changePassword(CurUserName, txtPwd[1]->text())) {
-        platform::inform(this, m_store->lastError(), kTitle);
+        platform::inform(this, u"密码没有修改：\n"_s + m_store->lastError(), kTitle);
         return;
     }
     CurUserPwd = encipherPassword(txtPwd[1]->text());

@@ -261,7 +261,7 @@ bool FrmUserMng::save()
     const QString name = txtUsrNm->text();
     if (m_editing) {
         if (!m_store->updateRights(name, rights)) {
-            platform::showError(this, m_store->lastError(), kSaveErrorTitle);
+            platform::showError(this, u"用户没有保存：\n"_s + m_store->lastError(), kSaveErrorTitle);
             return false;
         }
         return true;
@@ -271,7 +271,7 @@ bool FrmUserMng::save()
         platform::inform(this, u"用户名已存在，不能添加重复的项！"_s, kTitle);
         return false;
     case AddResult::Failed:
-        platform::showError(this, m_store->lastError(), kSaveErrorTitle);
+        platform::showError(this, u"用户没有保存：\n"_s + m_store->lastError(), kSaveErrorTitle);
         return false;
     case AddResult::Added:
         break;
@@ -302,7 +302,7 @@ void FrmUserMng::deleteSelected()
         != platform::MsgAnswer::Ok)
         return;
     if (!m_store->remove(name)) {
-        platform::showError(this, m_store->lastError());
+        platform::showError(this, u"用户没有删除：\n"_s + m_store->lastError());
         return;
     }
     {

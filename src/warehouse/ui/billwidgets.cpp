@@ -1,5 +1,7 @@
 #include "billwidgets.h"
 
+#include "warehouse/billstore.h"
+
 #include "platform/lists.h"
 #include "platform/messages.h"
 
@@ -126,7 +128,7 @@ void addField(QGridLayout *grid, int row, int col, const QString &caption, QWidg
 
 bool refuseIncomplete(QWidget *window, QWidget *focus)
 {
-    platform::inform(window, u"数据不完整!请重新输入。"_s);
+    platform::inform(window, kIncompleteData);
     if (focus)
         focus->setFocus();
     return false;

@@ -84,13 +84,14 @@ void FrmEnterData::ShowReceiptLine(const QStringList &values)
 bool FrmEnterData::CheckReceiptLine()
 {
     const QList<QWidget *> fields = {TxtMC, TxtGG, TxtDW, TxtDJ, TxtSL, CmbZL};
-    const QStringList texts = {TxtMC->text(), TxtGG->text(), TxtDW->text(), TxtDJ->text(), TxtSL->text(),
-                               CmbZL->currentText()};
-    for (int i = 0; i < fields.size(); ++i) {
-        if (texts.at(i).isEmpty())
-            return refuseIncomplete(this, fields.at(i));
-    }
-    return true;
+    const ReceiptLine line = ReceiptLine::fromTexts(
+        {TxtMC->text(), TxtGG->text(), TxtDW->text(), TxtDJ->text(), TxtSL->text(), CmbZL->currentText()});
+    const std::optional<LineProblem> problem = receiptLineProblem(line);
+    if (!problem)
+        return true;
+    platform::inform(this, problem->message);
+    fields.at(problem->field)->setFocus();
+    return false;
 }
 
 void FrmEnterData::showEvent(QShowEvent *event)

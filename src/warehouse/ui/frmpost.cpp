@@ -131,6 +131,11 @@ bool FrmPostData::CheckIssuePick()
 {
     if (TxtMC->text().isEmpty() || TxtGG->text().isEmpty() || TxtDW->text().isEmpty())
         return refuseIncomplete(this);
+    if (const QString problem = numberBoxProblem(u"数量"_s, TxtSL->text()); !problem.isEmpty()) {
+        platform::inform(this, problem);
+        TxtSL->setFocus();
+        return false;
+    }
     const double quantity = platform::val(TxtSL->text());
     // "00" is as much nothing as "0".
     if (TxtSL->text().isEmpty() || quantity == 0) {

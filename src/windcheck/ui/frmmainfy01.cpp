@@ -134,6 +134,8 @@ BasicLoadInput FrmMainFY01::input() const
 QWidget *FrmMainFY01::fieldWidget(int field) const
 {
     switch (field) {
+    case BasicPressure: return m_basicPressure;
+    case BasicDesignFactor: return m_designFactor;
     case BasicBuildingKind: return m_buildingKind;
     case BasicTerrain: return m_terrain;
     case BasicHeight: return m_height;
