@@ -210,6 +210,18 @@ bool DrawingStore::list(QList<LibraryEntry> *entries) const
     return true;
 }
 
+std::optional<QStringList> DrawingStore::typesUsing(qint64 number) const
+{
+    QSqlQuery q(m_db);
+    if (!platform::execBound(m_db, u"SELECT \"名称\" FROM \"门窗\" WHERE \"图号\" = ? ORDER BY \"编号\""_s, {number},
+                             &m_error, &q))
+        return std::nullopt;
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 std::optional<bool> DrawingStore::exists(qint64 number) const
 {
     QSqlQuery q(m_db);

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ public:
     bool remove(qint64 number);
     // Every library drawing, in table order.
     bool list(QList<LibraryEntry> *entries) const;
+    // The names of the door/window types that show drawing `number`, in type order.
+    std::optional<QStringList> typesUsing(qint64 number) const;
     std::optional<bool> exists(qint64 number) const;
     std::optional<qint64> nextNumber() const;
 

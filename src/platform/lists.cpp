@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -21,8 +22,33 @@ QListWidgetItem *selectedItem(const QListWidget *list)
     return items.isEmpty() ? nullptr : items.first();
 }
 
+namespace {
+// Tab into a list with rows but no current row makes its first row current: the list shows where
+// the keys act. (The view does so itself only until it has once had a current row.)
+class FirstRowOnTab : public QObject
+{
+public:
+    explicit FirstRowOnTab(QAbstractItemView *view) : QObject(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        auto *view = static_cast<QAbstractItemView *>(watched);
+        if (view->model() && !view->currentIndex().isValid() && view->model()->rowCount(view->rootIndex()) > 0)
+            view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+        return false;
+    }
+};
+} // namespace
+
 void currentIsSelected(QAbstractItemView *view)
 {
+    new FirstRowOnTab(view);
     QItemSelectionModel *sel = view->selectionModel();
     QObject::connect(sel, &QItemSelectionModel::currentChanged, view, [sel](const QModelIndex &current) {
         if (current.isValid() && !sel->isSelected(current))
@@ -35,10 +61,11 @@ void currentIsSelected(QAbstractItemView *view)
 }
 
 namespace {
-class OpenOnEnter : public QObject
+class RowKeys : public QObject
 {
 public:
-    OpenOnEnter(QAbstractItemView *view, const std::function<void()> &open) : QObject(view), m_open(open)
+    RowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove)
+        : QObject(view), m_open(open), m_remove(remove)
     {
         view->installEventFilter(this);
     }
@@ -49,23 +76,35 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2;
-        if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (static_cast<QAbstractItemView *>(watched)->selectionModel()->hasSelection())
-            m_open();
+        const bool opens =
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2) && m_open;
+        const bool removes = key->key() == Qt::Key_Delete && m_remove;
+        if (!opens && !removes)
+            return false;
+        // Both commands ask for the selected row themselves; with none the key does nothing.
+        if (static_cast<QAbstractItemView *>(watched)->selectionModel()->hasSelection()) {
+            if (opens)
+                m_open();
+            else if (removes)
+                m_remove();
+        }
         return true;
     }
 
 private:
     std::function<void()> m_open;
+    std::function<void()> m_remove;
 };
 } // namespace
 
-void openOnEnter(QAbstractItemView *view, const std::function<void()> &open)
+void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove)
 {
-    new OpenOnEnter(view, open);
+    new RowKeys(view, open, remove);
 }
+
+void openOnEnter(QAbstractItemView *view, const std::function<void()> &open) { rowKeys(view, open); }
 
 QList<QTreeWidgetItem *> moveAllItems(QTreeWidget *from, QTreeWidget *to)
 {

@@ -20,12 +20,15 @@ QListWidgetItem *selectedItem(const QListWidget *list);
 
 // In a one-choice list the current row is the selected row: a row made current (by the keyboard,
 // by code, or by the list taking the focus) is selected too, and when the selection is cleared the
-// list keeps no current row. So a row that looks chosen (highlighted, previewed, its values copied
+// list keeps no current row; Tab into a list with rows and no current row makes its first row
+// current. So a row that looks chosen (highlighted, previewed, its values copied
 // into boxes) is the row a command acts on, and nothing looks chosen when nothing is selected.
 void currentIsSelected(QAbstractItemView *view);
 
-// Enter or F2 on a list whose row is selected calls `open`: what a double click on the row does,
-// without the mouse.
+// The keys of a row: Enter (or F2) on a list whose row is selected calls `open`, what a double
+// click on the row does; Delete calls `remove`, the window's delete command with its own question,
+// where the window has one (an empty function leaves Delete to the view).
+void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove = {});
 void openOnEnter(QAbstractItemView *view, const std::function<void()> &open);
 
 // Moves every top-level item of `from` to the end of `to`, unselected, in one batch, so that the

@@ -730,13 +730,16 @@ void TstCatalogueWindow::deleteItem()
     selectNode(browser(), browser()->nodeByKey(u"Node1"_s + QString::number(maker)));
     selectRow(browser(), 1);
     msgs()->answers = {platform::MsgAnswer::No};
-    click(u"CmdDel2"_s);
+    // Delete on the row is 删除 with its question; Enter on it opens the item's edit dialog.
+    QTest::keyClick(browser()->list(), Qt::Key_Delete);
     QCOMPARE(msgs()->shown.first().text, u"确认要删除该记录吗？(乙'玻（编号 "_s + QString::number(gone) + u"）)"_s);
     QCOMPARE(msgs()->shown.first().defaultButton, platform::MsgDefault::No);
     QCOMPARE(msgs()->shown.first().icon, platform::MsgIcon::None);
     QCOMPARE(msgs()->shown.first().buttons, platform::MsgButtons::YesNo);
     QCOMPARE(browser()->list()->topLevelItemCount(), 2);
     QCOMPARE(testfixture::rowCount(app::mainDb(), u"玻璃"_s), 2);
+    QTest::keyClick(browser()->list(), Qt::Key_Return);
+    QCOMPARE(msgs()->dialogNames.size(), 1);
 
     msgs()->answers = {platform::MsgAnswer::Yes};
     click(u"CmdDel2"_s);

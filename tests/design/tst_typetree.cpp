@@ -167,7 +167,8 @@ void TstTypeTree::loadsTreeWithTagsKeysAndOrder()
     QCOMPARE(nodesUnder(w, m1->child(0)), (QStringList{u"A-first=39"_s, u"T1=31"_s, u"T2=32"_s}));
     QCOMPARE(FrmDesign::nodeKey(m1->child(0)->child(0)), u"Node39"_s);
     QCOMPARE(nodesUnder(w, w.nodeByTag(u"24"_s)), (QStringList{u"T7=37"_s, u"T8=38"_s}));
-    QCOMPARE(buttonState(w), kLevel1);
+    // Nothing is selected: only a maker can be added.
+    QCOMPARE(buttonState(w), kLevel0);
 }
 
 void TstTypeTree::emptyTreeAndFirstMaker()
@@ -184,7 +185,12 @@ void TstTypeTree::emptyTreeAndFirstMaker()
     QCOMPARE(nodesUnder(w, nullptr), QStringList{u"O'Brien门窗=11"_s});
     QCOMPARE(FrmDesign::nodeKey(w.tree()->topLevelItem(0)), u"Node11"_s);
     QCOMPARE(typedata::rows(u"门窗厂家"_s), QStringList{u"1|O'Brien门窗"_s});
+    // The new maker is selected, so the maker and series buttons act on it.
+    QCOMPARE(FrmDesign::nodeTag(w.selectedNode()), u"11"_s);
     QCOMPARE(buttonState(w), kLevel1);
+    // With the selection gone, no button offers what it cannot do.
+    w.tree()->clearSelection();
+    QCOMPARE(buttonState(w), kLevel0);
     QVERIFY(m_fx->msgs->shown.isEmpty());
 }
 
@@ -207,7 +213,7 @@ void TstTypeTree::buttonsFollowSelection()
     QVERIFY(select(w, tag));
     QCOMPARE(buttonState(w), state);
     w.tree()->clearSelection();
-    QCOMPARE(buttonState(w), kLevel1);
+    QCOMPARE(buttonState(w), kLevel0);
 }
 
 void TstTypeTree::addsSeriesAndTypesWhereSelected_data()
@@ -237,7 +243,6 @@ void TstTypeTree::addsSeriesAndTypesWhereSelected()
     QVERIFY(typedata::fillLibrary());
     FrmDesign w;
     QVERIFY(select(w, selected));
-    const QString before = buttonState(w);
     SeenDialog seen;
     m_fx->msgs->onDialog = answer(&seen, u"新'名"_s, u"55"_s);
     w.findChild<QPushButton *>(button)->click();
@@ -248,9 +253,11 @@ void TstTypeTree::addsSeriesAndTypesWhereSelected()
     QCOMPARE(seen.text, QString());
     QCOMPARE(nodesUnder(w, w.nodeByTag(parentTag)), children);
     QCOMPARE(typedata::rows(series ? u"门窗系列"_s : u"门窗"_s).constLast(), row);
-    // The selection, and so the buttons, stay.
-    QCOMPARE(FrmDesign::nodeTag(w.selectedNode()), selected);
-    QCOMPARE(buttonState(w), before);
+    // The work goes on at the new node: it is selected, the buttons follow it, the tree has the focus.
+    const bool seriesAdded = button == u"CmdAddXL";
+    QCOMPARE(FrmDesign::nodeTag(w.selectedNode()), seriesAdded ? u"25"_s : u"39"_s);
+    QCOMPARE(buttonState(w), seriesAdded ? kLevel2 : kLevel3);
+    QCOMPARE(w.focusWidget(), w.tree());
 }
 
 void TstTypeTree::typeDialogRefusesMissingFields_data()
@@ -468,7 +475,7 @@ void TstTypeTree::deleteLeavesNoStaleSelection()
     QVERIFY(!w.nodeByTag(u"32"_s));
     // Whatever the view chose, the buttons fit what is selected now.
     QCOMPARE(w.selectedNode(), nullptr);
-    QCOMPARE(buttonState(w), kLevel1);
+    QCOMPARE(buttonState(w), kLevel0);
     // Series 2 selected afterwards: 删除门窗 is off, and the handler refuses it anyway.
     QVERIFY(select(w, u"22"_s));
     QVERIFY(!w.findChild<QPushButton *>(u"CmdDelMC"_s)->isEnabled());

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,7 @@ private slots:
     void openReturnsNumberAndName();
     void openDeletesWholeDrawing();
     void openPreviewedRowIsTheChosenOne();
+    void openByKeys();
     void openThroughTheSeam();
 
     void saveProposesNextNumber();
@@ -146,17 +148,55 @@ void TstPickers::openReturnsNumberAndName()
     QCOMPARE(chosen->name, u"固定窗"_s);
 }
 
+// Enter on a row chooses it, OK is the button drawn as default wherever the focus is (never 删除),
+// and Esc cancels.
+void TstPickers::openByKeys()
+{
+    saveDiagonal(5, u"拱窗"_s);
+    saveDiagonal(6, u"留下"_s);
+    {
+        frmOpenPicture dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.lvw->setFocus();
+        QTest::keyClick(dlg.lvw, Qt::Key_Down);
+        QTest::keyClick(dlg.lvw, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.choice()->number, u"6"_s);
+    }
+    frmOpenPicture dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.txtCBN->setFocus();
+    QTest::keyClicks(dlg.txtCBN, u"5"_s);
+    QVERIFY(dlg.OKButton->isDefault());
+    QVERIFY(!dlg.CmdDel->isDefault());
+    QTest::keyClick(dlg.txtCBN, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.choice());
+    QCOMPARE(rowCount(app::mainDb(), u"图"_s), 2);
+}
+
 void TstPickers::openDeletesWholeDrawing()
 {
     saveDiagonal(5, u"拱窗"_s);
     saveDiagonal(6, u"留下"_s);
+    // Two types show the drawing: the question names them, since their sheets would lose it.
+    QSqlQuery q(app::mainDb());
+    QVERIFY(q.exec(u"INSERT INTO 门窗 (系列编号, 编号, 名称, 图号) VALUES (1, 1, '拱形门', 5), (1, 2, '旁门', 6), "
+                   "(1, 3, '拱形窗', 5)"_s));
     frmOpenPicture dlg;
     dlg.txtCBN->setText(u"5"_s);
     m_fx->msgs->answers = {platform::MsgAnswer::No};
-    dlg.CmdDel->click();
-    QCOMPARE(m_fx->msgs->lastText(), u"确定要删除吗？(拱窗)"_s);
+    // Delete on the row asks the delete command's question, with 否 as the default.
+    QTest::keyClick(dlg.lvw, Qt::Key_Delete);
+    QCOMPARE(m_fx->msgs->lastText(), u"确定要删除吗？(拱窗（编号 5）)\n\n以下门窗使用此图，删除后其构件表和预览中的门窗图将为空：\n"
+                                      "拱形门、拱形窗"_s);
     QCOMPARE(m_fx->msgs->shown.constLast().buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(m_fx->msgs->shown.constLast().defaultButton, platform::MsgDefault::No);
     QCOMPARE(rowCount(app::mainDb(), u"图"_s), 2);
+    QCOMPARE(dlg.txtCBN->text(), u"5"_s);
 
     m_fx->msgs->answers = {platform::MsgAnswer::Yes};
     dlg.CmdDel->click();
@@ -168,6 +208,12 @@ void TstPickers::openDeletesWholeDrawing()
     // Nothing is selected now, so nothing looks chosen.
     QVERIFY(!platform::selectedItem(dlg.lvw));
     QVERIFY(isBlank(dlg.PicMC));
+    QCOMPARE(dlg.txtCBN->text(), QString());
+    // Another drawing names only the types that use it.
+    dlg.lvw->setCurrentItem(dlg.lvw->topLevelItem(0));
+    m_fx->msgs->answers = {platform::MsgAnswer::No};
+    dlg.CmdDel->click();
+    QCOMPARE(m_fx->msgs->lastText(), u"确定要删除吗？(留下（编号 6）)\n\n以下门窗使用此图，删除后其构件表和预览中的门窗图将为空：\n旁门"_s);
 }
 
 // The list taking the focus makes its first row current: that row is previewed and selected, so

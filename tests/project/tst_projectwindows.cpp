@@ -15,6 +15,8 @@
 #include "project/ui/frmopengc.h"
 #include "project/ui/linedialog.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -83,6 +85,71 @@ bool hasRedPixels(platform::WidgetSurface *box)
     return false;
 }
 
+
+bool isWhite(const QImage &image, int x, int y)
+{
+    return QColor(image.pixel(x, y)) == QColor(Qt::white);
+}
+
+// Drawing 950: a diagonal from (1000, 1000) to (8000, 7000) of the drawing area, with two labels
+// away from it.
+bool saveFramedDrawing()
+{
+    drawing::CPictire pic;
+    pic.AddLine({1000, 1000}, {8000, 7000});
+    pic.AddString({8200, 800}, u"B"_s);
+    pic.AddString({600, 7300}, u"H"_s);
+    drawing::DrawingStore drawings;
+    return drawings.saveNew(950, u"框图"_s, pic.lists());
+}
+
+// The diagonal of drawing 950 is stretched over the whole box as it is now: drawn at both ends of
+// its mapped place and not beyond them.
+bool diagonalFillsBox(platform::WidgetSurface *box)
+{
+    const QImage image = box->snapshot();
+    const double w = image.width(), h = image.height();
+    const auto near = [&](double x, double y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = int(x) + dx, py = int(y) + dy;
+                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && !isWhite(image, px, py))
+                    return true;
+            }
+        return false;
+    };
+    const double x0 = 1000 * w / 9495, y0 = 1000 * h / 7935, x1 = 8000 * w / 9495, y1 = 7000 * h / 7935;
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
+    return near(x0, y0) && near((x0 + x1) / 2, (y0 + y1) / 2) && near(x1, y1) && !near(x1 + 6 * ux, y1 + 6 * uy)
+           && !near(x0 - 6 * ux, y0 - 6 * uy);
+}
+
+// Each value of the label list is written from its label's place on the drawing as the box maps
+// it now: ink right of and below the anchor, none just above and left of it.
+bool valuesAtTheirLabels(platform::WidgetSurface *box, const QTreeWidget *labels)
+{
+    const QImage image = box->snapshot();
+    const auto inked = [&](QRect r) {
+        r = r.intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (!isWhite(image, x, y))
+                    return true;
+        return false;
+    };
+    for (int i = 0; i < labels->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = labels->topLevelItem(i);
+        const int x = int(row->text(2).toDouble() * image.width() / 9495);
+        const int y = int(row->text(3).toDouble() * image.height() / 7935);
+        if (!inked(QRect(x, y, 40, 20)) || inked(QRect(x - 24, y - 24, 20, 20))) {
+            qWarning("value %s not at (%d, %d) of %dx%d", qPrintable(row->text(1)), x, y, image.width(),
+                     image.height());
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestProjectWindows : public QObject
@@ -395,6 +462,8 @@ private slots:
         dlg.Tvw_NodeClick(findNode(dlg.Tvw, u"S1"_s));
         QCOMPARE(dlg.LvwBZ->topLevelItemCount(), 0);
         QCOMPARE(dlg.Text1[0]->text(), u"T2"_s);
+        for (int i = 2; i <= 4; ++i)
+            dlg.Text1[size_t(i)]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(fx->msgs->lastText(), u"当前所选的结点非门窗结点！"_s);
         QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 0);
@@ -477,19 +546,26 @@ private slots:
         QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 0);
 
         dlg.Text1[2]->setText(u"1500"_s);
+        dlg.Text1[3]->setText(u"1200"_s);
+        dlg.Text1[4]->setText(u"2"_s);
         dlg.CmdAdd_Click();
         for (int i = 1; i < 6; ++i)
             QCOMPARE(dlg.Text1[size_t(i)]->text(), u"0"_s);
         QCOMPARE(dlg.Text1[0]->text(), u"T1"_s);
+        dlg.Text1[2]->setText(u"900"_s);
+        dlg.Text1[3]->setText(u"600"_s);
+        dlg.Text1[4]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(columnTexts(&list, 8), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(itemLine(list.topLevelItem(0)),
-                 (JobLine{{u"T1"_s, u"0"_s, u"1500"_s, u"0"_s, u"0"_s, u" "_s}, QString::number(job), u"1"_s, u"1"_s}));
+                 (JobLine{{u"T1"_s, u"0"_s, u"1500"_s, u"1200"_s, u"2"_s, u" "_s}, QString::number(job), u"1"_s, u"1"_s}));
         QCOMPARE(ProjectStore().loadLines(job)->at(0), itemLine(list.topLevelItem(0)));
         QCOMPARE(ProjectStore().loadDimensions(2)->at(0).value, u"1'500"_s);
 
         // A failed save shows an error and adds no row.
         QVERIFY(typedata::breakTable(u"标注"_s, u"INSERT"_s));
+        for (int i = 2; i <= 4; ++i)
+            dlg.Text1[size_t(i)]->setText(u"1"_s);
         dlg.CmdAdd_Click();
         QCOMPARE(fx->msgs->shown.last().title, u"出错"_s);
         QCOMPARE(list.topLevelItemCount(), 2);
@@ -916,8 +992,11 @@ private slots:
         // The "0" the box holds is selected: typing replaces it.
         QTest::keyClicks(plain.focusWidget(), u"F2"_s);
         QCOMPARE(plain.Text1[1]->text(), u"F2"_s);
-        for (int i = 1; i < 6; ++i)
+        for (int i = 1; i < 6; ++i) {
+            if (i >= 2 && i <= 4)
+                QTest::keyClicks(plain.Text1[size_t(i)], u"9"_s);
             QTest::keyClick(plain.Text1[size_t(i)], Qt::Key_Return);
+        }
         QCOMPARE(plain.focusWidget(), plain.CmdAdd);
         QTest::keyClick(plain.CmdAdd, Qt::Key_Return);
         QCOMPARE(fx->msgs->texts(), QStringList());
@@ -990,6 +1069,122 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&plain));
         QTest::mouseClick(plain.Tvw->viewport(), Qt::LeftButton, {}, plain.Tvw->visualItemRect(t2).center());
         QCOMPARE(plain.Text1[0]->text(), u"T2"_s);
+    }
+
+    // --- the drawing and its values on one box
+
+    void valuesStayOnTheDrawing_data()
+    {
+        QTest::addColumn<bool>("combined");
+        QTest::newRow("编辑门窗") << false;
+        QTest::newRow("组合窗编辑") << true;
+    }
+
+    // The edit dialogs draw the drawing over the box at the size it is shown with, write each value
+    // where its label is on that drawing, and draw both anew when the dialog is resized.
+    void valuesStayOnTheDrawing()
+    {
+        QFETCH(bool, combined);
+        QVERIFY(saveFramedDrawing());
+        const qint64 job = addJob(u"J"_s);
+        ProjectStore store;
+        const QList<NamedDimension> dims = {{u"B"_s, u"1500"_s, 8200, 800}, {u"H"_s, u"1200"_s, 600, 7300}};
+        if (combined) {
+            QVERIFY(store.clearWorkRows());
+            QVERIFY(store.replaceMainWorkRows(-950, u"框图10"_s, dims));
+            QVERIFY(store.saveCombinedLine(0, job, 950, projectdata::fields(u"Z1"_s)));
+        } else {
+            QVERIFY(typedata::run(u"INSERT INTO 门窗 (系列编号, 编号, 名称, 图号) VALUES (1, 50, 'F', 950)"_s));
+            QVERIFY(store.addPlainLine(job, 50, projectdata::fields(u"C1"_s), dims));
+        }
+        auto w = openJob(job, u"J"_s);
+        bool seen = false;
+        const auto check = [&](QDialog *d) {
+            auto *dlg = static_cast<LineDialog *>(d);
+            seen = true;
+            dlg->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(dlg));
+                QVERIFY(diagonalFillsBox(dlg->PicMC));
+                if (combined) {
+                    // The main node, made current by the keyboard, shows its labels.
+                    auto *tree = static_cast<FrmAddGCZHMC *>(dlg)->Tvw1;
+                    tree->setFocus();
+                    QTest::keyClick(tree, Qt::Key_Home);
+                }
+                QCOMPARE(columnTexts(dlg->LvwBZ, 1), (QStringList{u"1500"_s, u"1200"_s}));
+                dlg->LvwBZ->setFocus();
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Home);
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Return);
+                QVERIFY(diagonalFillsBox(dlg->PicMC));
+                QVERIFY(valuesAtTheirLabels(dlg->PicMC, dlg->LvwBZ));
+                const QSize before = dlg->PicMC->size();
+                dlg->resize(dlg->size() + QSize(260, 140));
+                QCoreApplication::processEvents();
+                QVERIFY(dlg->PicMC->size() != before);
+                QVERIFY(diagonalFillsBox(dlg->PicMC));
+                QVERIFY(valuesAtTheirLabels(dlg->PicMC, dlg->LvwBZ));
+                dlg->showMaximized();
+                QCoreApplication::processEvents();
+                QVERIFY(diagonalFillsBox(dlg->PicMC));
+                QVERIFY(valuesAtTheirLabels(dlg->PicMC, dlg->LvwBZ));
+            }();
+            dlg->reject();
+            return dlg->result();
+        };
+        dialogs.handlers[u"frmAddGCMC"_s] = check;
+        dialogs.handlers[u"frmAddGCZHMC"_s] = check;
+        w->lvw->setCurrentItem(w->lvw->topLevelItem(0));
+        w->CmdEdit_Click();
+        QVERIFY(seen);
+    }
+
+    // In the combined dialog the arrow keys choose the node: its labels are listed, and 存储标注
+    // stores them for that node.
+    void combinedTreeFollowsTheKeyboard()
+    {
+        const qint64 job = addJob(u"J"_s);
+        const Sample s = sample(job);
+        auto w = openJob(job, u"J"_s);
+        bool seen = false;
+        dialogs.handlers[u"frmInputBox"_s] = [](QDialog *d) {
+            d->findChild<QLineEdit *>(u"TxtCount"_s)->setText(u"5"_s);
+            d->findChild<QPushButton *>(u"OKButton"_s)->click();
+            return d->result();
+        };
+        dialogs.handlers[u"frmAddGCZHMC"_s] = [&](QDialog *d) {
+            auto *dlg = static_cast<FrmAddGCZHMC *>(d);
+            seen = true;
+            dlg->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(dlg));
+                dlg->Tvw1->setFocus();
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Home);
+                QCOMPARE(columnTexts(dlg->LvwBZ, 0), QStringList{u"B"_s});
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Down);
+                QCOMPARE(dlg->Tvw1->currentItem()->text(0), u"T211"_s);
+                QCOMPARE(columnTexts(dlg->LvwBZ, 0), QStringList{u" b "_s});
+                QCOMPARE(columnTexts(dlg->LvwBZ, 1), QStringList{u"900"_s});
+                // The value typed for the node's label is stored for the node the keys chose.
+                dlg->LvwBZ->setFocus();
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Home);
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Return);
+                QTest::keyClicks(dlg->TxtBZ, u"777"_s);
+                QTest::keyClick(dlg->TxtBZ, Qt::Key_Return);
+                const std::optional<QList<ComponentRow>> rows = ProjectStore().OpenZHMCPartRs(kWorkMcbn, u"T211"_s, 2);
+                QVERIFY(rows && rows->size() == 1);
+                QCOMPARE(rows->at(0).dim.value, u"777"_s);
+                QCOMPARE(rows->at(0).count.toInt(), 5);
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Up);
+                QCOMPARE(columnTexts(dlg->LvwBZ, 1), QStringList{u"3000"_s});
+            }();
+            dlg->reject();
+            return dlg->result();
+        };
+        w->lvw->setCurrentItem(w->lvw->topLevelItem(1));
+        QCOMPARE(w->lvw->currentItem()->text(8), QString::number(s.combined));
+        w->CmdEdit_Click();
+        QVERIFY(seen);
     }
 };
 

@@ -88,6 +88,7 @@ CatalogueBrowser::CatalogueBrowser(QWidget *parent) : QWidget(parent)
     // press that makes a node current is left to the click, so that a click loads once.
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { Tvw_NodeClick(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CatalogueBrowser::onCurrentNodeChanged);
+    platform::openOnEnter(m_list, [this] { lvw_DblClick(); });
 }
 
 void CatalogueBrowser::addTreeButton(QAbstractButton *button)

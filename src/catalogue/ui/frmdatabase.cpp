@@ -6,6 +6,7 @@
 #include "catalogue/store.h"
 #include "app/maindb.h"
 #include "platform/mdi.h"
+#include "platform/lists.h"
 #include "platform/messages.h"
 
 #include <QMdiArea>
@@ -64,6 +65,9 @@ FrmDatabase::FrmDatabase(QWidget *parent) : QWidget(parent)
     add(false, u"CmdDel2"_s, u"删除 &D"_s, &FrmDatabase::CmdDel2);
     add(false, u"cmdPrice"_s, u"调整价格"_s, &FrmDatabase::cmdPrice);
     connect(m_browser, &CatalogueBrowser::itemCommand, this, &FrmDatabase::CmdEdit2);
+    // Delete on a node or a row is the delete command of its side, with its question.
+    platform::rowKeys(m_browser->tree(), {}, [this] { CmdDel1(); });
+    platform::rowKeys(m_browser->list(), {}, [this] { CmdDel2(); });
 
     resize(900, 600);
     m_browser->LoadCJTree();

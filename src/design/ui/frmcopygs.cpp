@@ -3,6 +3,7 @@
 #include "app/maindb.h"
 #include "design/typestore.h"
 #include "drawing/ui/showpicture.h"
+#include "platform/keys.h"
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/surface_widget.h"
@@ -29,6 +30,7 @@ FrmCopyGS::FrmCopyGS(QWidget *parent) : InputDialogBase(parent)
 {
     setObjectName(u"frmCopyGS"_s);
     setWindowTitle(u"选取所要复制的门窗"_s);
+    platform::cancelOnEscape(this);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(u"Tvw"_s);

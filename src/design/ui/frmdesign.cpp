@@ -128,6 +128,28 @@ FrmDesign::FrmDesign(QWidget *parent) : QWidget(parent)
         if (item && levelOf(item) == kType && item == selectedNode())
             CmdDesignMC();
     });
+    platform::rowKeys(
+        m_tree,
+        [this] {
+            if (levelOf(selectedNode()) == kType)
+                CmdDesignMC();
+        },
+        [this] {
+            const QString level = levelOf(selectedNode());
+            if (level == kMaker)
+                cmdDelCJ();
+            else if (level == kSeries)
+                CmdDelXL();
+            else if (level == kType)
+                CmdDelMC();
+        });
+    // Tab goes down the tree and then the buttons as they stand, whichever are enabled.
+    QWidget *previous = m_tree;
+    for (QWidget *b : {m_addCJ, m_editCJ, m_delCJ, m_addXL, m_editXL, m_delXL, m_addMC, m_editMC, m_delMC, m_designMC,
+                       m_inputGS, m_outGS, m_exit}) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
     connect(m_preview, &platform::WidgetSurface::resized, this, [this] {
         if (!m_previewNumber.isEmpty())
             drawing::ui::ShowMCPicture(m_preview, m_previewNumber);
@@ -243,8 +265,8 @@ void FrmDesign::Tvw_NodeClick()
 {
     const QTreeWidgetItem *node = selectedNode();
     if (!node) {
-        // Nothing selected: makers can be added, and the other maker buttons say what is missing.
-        SetButtonState(m_tree->topLevelItemCount() == 0 ? u"0"_s : kMaker);
+        // Nothing selected: only a maker can be added.
+        SetButtonState(u"0"_s);
         return;
     }
     const QString level = levelOf(node);
@@ -281,7 +303,7 @@ void FrmDesign::CmdAddCJ()
         insertAfter(node, sibling);
     else
         m_tree->addTopLevelItem(node);
-    Tvw_NodeClick();
+    showAdded(node);
 }
 
 void FrmDesign::CmdEditCJ()
@@ -333,7 +355,7 @@ void FrmDesign::CmdAddXL()
     else
         insertAfter(series, node);
     makerNode->setExpanded(true);
-    Tvw_NodeClick();
+    showAdded(series);
 }
 
 void FrmDesign::CmdEditXL()
@@ -388,7 +410,7 @@ void FrmDesign::CmdAddMC()
     else
         insertAfter(type, node);
     seriesNode->setExpanded(true);
-    Tvw_NodeClick();
+    showAdded(type);
 }
 
 void FrmDesign::CmdEditMC()
@@ -425,6 +447,16 @@ void FrmDesign::CmdDelMC()
     if (!store.deleteType(idOf(node)))
         return reportFailure(u"删除门窗出错，数据未作任何改动。"_s, store.lastError());
     removeNode(node);
+}
+
+void FrmDesign::showAdded(QTreeWidgetItem *node)
+{
+    // The work goes on at the new node: it is selected (the buttons follow it) and the tree has
+    // the focus, so that no key lands on a button the add left focused or disabled.
+    m_tree->setCurrentItem(node);
+    m_tree->scrollToItem(node);
+    Tvw_NodeClick();
+    m_tree->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmDesign::askDelete(const QString &question, const QTreeWidgetItem *node)

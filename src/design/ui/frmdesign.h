@@ -114,6 +114,7 @@ private:
     QTreeWidgetItem *makeNode(const QString &level, qint64 id, const QString &text) const;
     QTreeWidgetItem *selectedNodeOfLevel(const QStringList &levels) const;
     void insertAfter(QTreeWidgetItem *node, QTreeWidgetItem *sibling);
+    void showAdded(QTreeWidgetItem *node);
     bool askDelete(const QString &question, const QTreeWidgetItem *node);
     void removeNode(QTreeWidgetItem *node);
     void reportFailure(const QString &what, const QString &error);

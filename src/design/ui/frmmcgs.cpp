@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -82,6 +83,34 @@ FrmMCGS::FrmMCGS(qint64 typeId, QWidget *parent) : QWidget(parent), m_typeId(typ
     connect(m_ok, &QPushButton::clicked, this, &FrmMCGS::cmdOK);
     connect(m_cancel, &QPushButton::clicked, this, &FrmMCGS::cmdCancel);
     connect(m_picture, &platform::WidgetSurface::resized, this, [this] { showDrawing(m_drawingNumber); });
+    // Enter on a bill row opens the row editor, as a double click does; Delete removes the row.
+    for (QTreeWidget *list : m_lists)
+        platform::rowKeys(list, [this, list] { editSelectedRow(list); }, [this] { CmdRemove(); });
+    setTabOrderAsShown();
+    // The work starts in the catalogue, not on the tab bar where an arrow key would flip the tab.
+    m_browser->tree()->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMCGS::setTabOrderAsShown()
+{
+    // Columns left to right, each top to bottom: the catalogue, the commands, the bill and its row
+    // editor. The command column holds buttons added after the rest was built.
+    // A tab widget hands the focus to its tab bar wherever it stands in the chain: only the bars
+    // are stops, each where it is drawn.
+    m_leftTabs->setFocusPolicy(Qt::NoFocus);
+    m_billTabs->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget *> order = {m_leftTabs->tabBar(), m_browser->tree(), m_browser->list()};
+    for (int i = 0; i < m_commands->count(); ++i)
+        if (QWidget *w = m_commands->itemAt(i)->widget())
+            order << w;
+    order << m_billTabs->tabBar();
+    for (QTreeWidget *list : m_lists)
+        order << list;
+    for (QLineEdit *box : m_boxes)
+        order << box;
+    order << m_ok << m_cancel;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void FrmMCGS::buildLayout()

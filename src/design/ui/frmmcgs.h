@@ -91,6 +91,7 @@ protected:
 private:
     void buildLayout();
     void addToolCommands();
+    void setTabOrderAsShown();
     void replaceMaterial(bool sameGroup);
     void setRowEditing(bool on);
     void rowClicked(QTreeWidgetItem *item);

@@ -49,6 +49,12 @@ frmOpenPicture::frmOpenPicture(QWidget *parent) : QDialog(parent)
     OKButton->setObjectName(u"OKButton"_s);
     CancelButton = new QPushButton(u"取消"_s, this);
     CancelButton->setObjectName(u"CancelButton"_s);
+    // The button drawn as default is the one Enter presses: OK, wherever the focus is but on
+    // another button.
+    CmdDel->setAutoDefault(false);
+    CancelButton->setAutoDefault(false);
+    platform::pressOnEnter(this, OKButton);
+    platform::cancelOnEscape(this);
 
     auto *left = new QVBoxLayout;
     left->addWidget(lvw);
@@ -68,6 +74,11 @@ frmOpenPicture::frmOpenPicture(QWidget *parent) : QDialog(parent)
 
     new platform::EnterChain(this, {txtCBN, OKButton});
     connect(lvw, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { itemSelected(item); });
+    connect(lvw, &QTreeWidget::itemDoubleClicked, this, &frmOpenPicture::accepted);
+    platform::rowKeys(lvw, [this] { accepted(); }, [this] {
+        if (!CmdDel->isHidden())
+            deleteSelected();
+    });
     connect(txtCBN, &QLineEdit::textChanged, this, &frmOpenPicture::numberTyped);
     connect(CmdDel, &QPushButton::clicked, this, &frmOpenPicture::deleteSelected);
     connect(OKButton, &QPushButton::clicked, this, &frmOpenPicture::accepted);
@@ -123,18 +134,28 @@ void frmOpenPicture::deleteSelected()
         platform::inform(this, u"无选取图形！"_s);
         return;
     }
-    const platform::MsgAnswer answer = platform::messages().message(
-        this, u"确定要删除吗？("_s + item->text(0) + u")"_s, u"提示"_s, platform::MsgIcon::Information,
-        platform::MsgButtons::YesNo);
-    if (answer != platform::MsgAnswer::Yes)
-        return;
+    const qint64 number = item->text(1).toLongLong();
     DrawingStore store;
-    if (!store.remove(item->text(1).toLongLong())) {
+    QString question = u"确定要删除吗？("_s + platform::deletedName(item->text(0), item->text(1)) + u")"_s;
+    // Types keep their drawing number: their sheets and previews would show an empty drawing.
+    const std::optional<QStringList> users = store.typesUsing(number);
+    if (!users) {
+        platform::showError(this, u"图库读取出错！\n"_s + store.lastError());
+        return;
+    }
+    if (!users->isEmpty())
+        question += u"\n\n以下门窗使用此图，删除后其构件表和预览中的门窗图将为空：\n"_s + users->join(u"、"_s);
+    if (!platform::confirmDelete(this, question))
+        return;
+    if (!store.remove(number)) {
         platform::showError(this, u"删除图形出错！\n"_s + store.lastError());
         return;
     }
     delete item;
     lvw->setCurrentItem(nullptr);
+    // The number of a drawing that is gone must not stay in the box.
+    const QSignalBlocker block(txtCBN);
+    txtCBN->clear();
 }
 
 void frmOpenPicture::accepted()

@@ -24,6 +24,7 @@ FrmAddGCMC::FrmAddGCMC(QWidget *parent) : LineDialog(u"frmAddGCMC"_s, parent)
     labelButtons->addWidget(CmdChange);
     layOut(top, labelButtons);
     chainFields(CmdAdd);
+    orderTabs({Tvw}, {CmdChange}, {});
     resize(900, 620);
     connect(CmdAdd, &QPushButton::clicked, this, &FrmAddGCMC::CmdAdd_Click);
 }
@@ -51,7 +52,7 @@ bool FrmAddGCMC::prepareEdit(QTreeWidget *list, QTreeWidgetItem *row, QString *e
     }
     // A type that is gone leaves the box empty; its values can still be edited.
     if (const std::optional<QString> number = typeDrawingNumber(line.typeNo.toLongLong()))
-        showDrawingNoText(PicMC, *number);
+        showDrawing(*number);
     fillLabelList(LvwBZ, *dims);
     return true;
 }
@@ -71,13 +72,13 @@ void FrmAddGCMC::Tvw_NodeClick(QTreeWidgetItem *node)
     LvwBZ->clear();
     const std::optional<QString> number = typeDrawingNumber(typeNo);
     if (!number || number->isEmpty()) {
-        PicMC->clear();
+        showDrawing(QString());
         // A type without a drawing is a line without named dimensions.
         if (number)
             m_typeNo = typeNo;
         return;
     }
-    const std::optional<QList<NamedDimension>> dims = showDrawingNoText(PicMC, *number);
+    const std::optional<QList<NamedDimension>> dims = showDrawing(*number);
     if (!dims)
         return;
     fillLabelList(LvwBZ, *dims);

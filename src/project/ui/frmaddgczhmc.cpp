@@ -58,12 +58,14 @@ FrmAddGCZHMC::FrmAddGCZHMC(QWidget *parent) : LineDialog(u"frmAddGCZHMC"_s, pare
     labelButtons->addWidget(CmdChange);
     labelButtons->addWidget(CmdSaveBZ);
     layOut(trees, labelButtons);
+    orderTabs({Tvw, CmdSelect, CmdRemove, Tvw1}, {CmdChange, CmdSaveBZ}, {CmdOpenPic, TxtTH});
     resize(960, 640);
 
     connect(CmdOpenPic, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdOpenPic_Click);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdRemove_Click);
-    connect(Tvw1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { Tvw1_NodeClick(node); });
+    // The node shown and acted on is the current one, chosen by a click or by the keyboard.
+    platform::onItemChosen(Tvw1, [this](QTreeWidgetItem *node) { Tvw1_NodeClick(node); });
     connect(CmdSaveBZ, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSaveBZ_Click);
     connect(CmdAdd, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdAdd_Click);
 }
@@ -128,7 +130,7 @@ bool FrmAddGCZHMC::prepareEdit(QTreeWidget *list, QTreeWidgetItem *row, QString 
     beginEdit(list, row, u"组合窗编辑"_s);
     CmdAdd->setText(u"确定"_s);
     const QString main = platform::generalDouble(-double(typeNo));
-    showDrawingNoText(PicMC, main);
+    showDrawing(main);
     for (const ComponentKey &key : *keys)
         addNode(key);
     // The component tree takes the place of the type tree.
@@ -237,10 +239,8 @@ void FrmAddGCZHMC::Tvw_NodeClick(QTreeWidgetItem *node)
     if (!tag.startsWith(u'3'))
         return;
     Text1[0]->setText(node->text(0));
-    if (const std::optional<QString> number = typeDrawingNumber(tag.mid(1).toLongLong()))
-        showDrawingNoText(PicMC, *number);
-    else
-        PicMC->clear();
+    const std::optional<QString> number = typeDrawingNumber(tag.mid(1).toLongLong());
+    showDrawing(number.value_or(QString()));
 }
 
 void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
@@ -257,10 +257,7 @@ void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
     m_current = key;
     const std::optional<QString> number =
         key.isMain() ? std::optional<QString>(platform::generalDouble(-double(key.cbn))) : typeDrawingNumber(key.cbn);
-    if (number)
-        showDrawingNoText(PicMC, *number);
-    else
-        PicMC->clear();
+    showDrawing(number.value_or(QString()));
     QList<NamedDimension> dims;
     for (const ComponentRow &row : *rows)
         dims << row.dim;

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "frmopengc.h"
+#include "platform/keys.h"
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "project/projectstore.h"
@@ -71,7 +72,15 @@ FrmCopyGC::FrmCopyGC(const QString &targetJobId, QWidget *parent) : QDialog(pare
     layout->addWidget(chosenFrame, 5);
     resize(788, 531);
 
-    connect(Lvw1, &QTreeWidget::itemClicked, this, &FrmCopyGC::Lvw1_ItemClick);
+    // The job's lines follow the current job row, chosen by a click or by the keyboard.
+    platform::onItemChosen(Lvw1, [this](QTreeWidgetItem *job) { showJobLines(job); });
+    platform::rowKeys(Lvw3, {}, [this] { CmdRemove_Click(); });
+    platform::cancelOnEscape(this);
+    // Tab goes as the window reads: the jobs, their lines, the buttons, the chosen lines.
+    const QList<QWidget *> order = {Lvw1, Lvw2, CmdSelect, CmdRemove, CmdSelectAll, CmdRemoveAll, CmdSave, CmdExit, Lvw3};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    Lvw1->setFocus(Qt::OtherFocusReason);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmCopyGC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmCopyGC::CmdRemove_Click);
     connect(CmdSelectAll, &QPushButton::clicked, this, &FrmCopyGC::CmdSelectAll_Click);
@@ -84,9 +93,10 @@ FrmCopyGC::FrmCopyGC(const QString &targetJobId, QWidget *parent) : QDialog(pare
         reportFailure(this, u"读取工程数据出错！"_s, error);
 }
 
-void FrmCopyGC::Lvw1_ItemClick()
+void FrmCopyGC::Lvw1_ItemClick() { showJobLines(platform::selectedItem(Lvw1)); }
+
+void FrmCopyGC::showJobLines(const QTreeWidgetItem *job)
 {
-    QTreeWidgetItem *job = platform::selectedItem(Lvw1);
     if (!job)
         return;
     ProjectStore store;

@@ -5,6 +5,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace project::ui {
 
@@ -25,6 +26,8 @@ public:
     QPushButton *CmdExit = nullptr;
 
     void Lvw1_ItemClick();
+    // The job's lines into Lvw2 (the job row made current, by a click or by the keyboard).
+    void showJobLines(const QTreeWidgetItem *job);
     void CmdSelect_Click();
     void CmdSelectAll_Click();
     void CmdRemove_Click();

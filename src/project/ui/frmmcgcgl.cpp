@@ -150,6 +150,7 @@ FrmMCGCGL::FrmMCGCGL(QWidget *parent) : QWidget(parent)
         if (platform::selectedItem(lvw))
             CmdOpen_Click();
     });
+    platform::rowKeys(lvw, [this] { CmdOpen_Click(); }, [this] { CmdDel_Click(); });
 
     LoadGCList();
 }

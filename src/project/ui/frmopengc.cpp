@@ -85,6 +85,9 @@ FrmOpenGC::FrmOpenGC(const QString &jobId, const QString &jobName, QWidget *pare
     connect(cmdYH, &QPushButton::clicked, this, &FrmOpenGC::cmdYH_Click);
     connect(CmdAutoNum, &QPushButton::clicked, this, &FrmOpenGC::CmdAutoNum_Click);
     connect(CmdExit, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+    // A row is edited by a double click or Enter, and deleted by Delete, with the buttons' checks.
+    connect(lvw, &QTreeWidget::itemDoubleClicked, this, &FrmOpenGC::CmdEdit_Click);
+    platform::rowKeys(lvw, [this] { CmdEdit_Click(); }, [this] { CmdDel_Click(); });
     openWindows().append(this);
 }
 

@@ -42,6 +42,16 @@ bool checkLineFields(QWidget *dialog, const std::array<QLineEdit *, 6> &fields)
             fields[size_t(i)]->selectAll();
             return false;
         }
+    // A line of no size or no units is a window that does not exist, yet its sheets and
+    // statistics would carry it.
+    static const QStringList names = {u"制作尺寸宽"_s, u"制作尺寸高"_s, u"樘数"_s};
+    for (int i = 2; i <= 4; ++i)
+        if (!(platform::val(fields[size_t(i)]->text()) > 0)) {
+            platform::inform(dialog, names.at(i - 2) + u"必须大于0！"_s);
+            fields[size_t(i)]->setFocus();
+            fields[size_t(i)]->selectAll();
+            return false;
+        }
     return true;
 }
 
@@ -87,7 +97,32 @@ LineDialog::LineDialog(const QString &objectName, QWidget *parent) : QDialog(par
     });
     connect(CmdChange, &QPushButton::clicked, this, &LineDialog::CmdChange_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    // The box takes its final size only once the dialog is laid out and shown, and again on every
+    // resize: the drawing and its values are drawn anew onto the same box each time.
+    connect(PicMC, &platform::WidgetSurface::resized, this, &LineDialog::redrawPicture);
 }
+
+std::optional<QList<NamedDimension>> LineDialog::showDrawing(const QString &number)
+{
+    m_drawingNo = number;
+    m_valuesShown = false;
+    if (number.isEmpty()) {
+        PicMC->clear();
+        return std::nullopt;
+    }
+    return showDrawingNoText(PicMC, number);
+}
+
+void LineDialog::redrawPicture()
+{
+    if (m_drawingNo.isEmpty())
+        PicMC->clear();
+    else
+        showDrawingNoText(PicMC, m_drawingNo);
+    if (m_valuesShown)
+        DrawBZValues(PicMC, LvwBZ, LvwBZ->indexOfTopLevelItem(platform::selectedItem(LvwBZ)));
+}
+
 
 void LineDialog::layOut(QLayout *top, QLayout *labelButtons)
 {
@@ -117,6 +152,18 @@ void LineDialog::layOut(QLayout *top, QLayout *labelButtons)
 void LineDialog::chainFields(QWidget *last)
 {
     new platform::EnterChain(this, {Text1[0], Text1[1], Text1[2], Text1[3], Text1[4], Text1[5], last});
+}
+
+void LineDialog::orderTabs(const QList<QWidget *> &top, const QList<QWidget *> &labelButtons,
+                           const QList<QWidget *> &moreFields)
+{
+    QList<QWidget *> order = top;
+    order << TxtBZ << labelButtons << LvwBZ;
+    for (QLineEdit *box : Text1)
+        order << box;
+    order << moreFields << CmdAdd << Command2;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void LineDialog::beginAdd(const QString &jobId, QTreeWidget *list)
@@ -152,7 +199,10 @@ LineFields LineDialog::typedFields() const
 
 void LineDialog::LvwBZ_DblClick()
 {
+    if (!platform::selectedItem(LvwBZ))
+        return;
     editSelectedLabel(PicMC, LvwBZ, LblBZ, TxtBZ, CmdChange);
+    m_valuesShown = true;
 }
 
 void LineDialog::CmdChange_Click()
@@ -167,6 +217,7 @@ void LineDialog::CmdChange_Click()
             Text1[3]->setText(TxtBZ->text());
     }
     const int index = storeLabelValue(PicMC, LvwBZ, row, TxtBZ->text(), CmdChange);
+    m_valuesShown = true;
     if (index == LvwBZ->topLevelItemCount() - 1) {
         labelsDone();
         platform::focusAndSelect(Text1[1]);

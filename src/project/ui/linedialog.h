@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -53,6 +54,15 @@ protected:
     void layOut(QLayout *top, QLayout *labelButtons);
     // Enter in the six fields moves on, and from the last one to `last`.
     void chainFields(QWidget *last);
+    // Tab in the order the dialog shows its controls: `top` (above the drawing), the value editor
+    // with `labelButtons`, the label list, the six fields with `moreFields`, add and exit.
+    void orderTabs(const QList<QWidget *> &top, const QList<QWidget *> &labelButtons,
+                   const QList<QWidget *> &moreFields);
+
+    // Shows library drawing `number` ("" for none) in the drawing box, where it stays stretched over
+    // the whole box, with the label values once they were shown, whatever size the box takes.
+    // Returns the drawing's labels, or nullopt when there is none or it could not be read.
+    std::optional<QList<NamedDimension>> showDrawing(const QString &number);
 
     // Add mode: new lines go to job `jobId` and are appended to `list`.
     void beginAdd(const QString &jobId, QTreeWidget *list);
@@ -71,11 +81,15 @@ protected:
     QTreeWidgetItem *m_row = nullptr;
 
 private:
+    void redrawPicture();
+
     QGridLayout *m_fields = nullptr;
+    QString m_drawingNo;
+    bool m_valuesShown = false;
 };
 
-// Checks the six fields in order (empty, then sizes and count as numbers): a message and the
-// focus on the first bad one.
+// Checks the six fields in order (empty, then sizes and count as numbers above 0): a message and
+// the focus on the first bad one.
 bool checkLineFields(QWidget *dialog, const std::array<QLineEdit *, 6> &fields);
 
 } // namespace project::ui
