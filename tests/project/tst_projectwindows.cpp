@@ -1139,6 +1139,53 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A value whose label sits at the drawing's right or bottom edge is drawn whole inside the box,
+    // moved back just far enough, not cut off by it.
+    void valueAtTheEdgeIsShownWhole_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("right edge") << 9400.0 << 3900.0;
+        QTest::newRow("bottom edge") << 4700.0 << 7900.0;
+        QTest::newRow("corner") << 9495.0 << 7935.0;
+        QTest::newRow("inside") << 600.0 << 600.0;
+    }
+
+    void valueAtTheEdgeIsShownWhole()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        const auto inkedBounds = [](double lx, double ly) {
+            platform::WidgetSurface box;
+            box.resize(300, 240);
+            box.clear();
+            QTreeWidget labels;
+            setupLabelList(&labels);
+            fillLabelList(&labels, {{u"H"_s, u"1500"_s, lx, ly}});
+            DrawBZValues(&box, &labels, -1);
+            const QImage image = box.snapshot();
+            QRect ink;
+            for (int j = 0; j < image.height(); ++j)
+                for (int i = 0; i < image.width(); ++i)
+                    if (!isWhite(image, i, j))
+                        ink |= QRect(i, j, 1, 1);
+            return std::pair{ink, image.rect()};
+        };
+        const auto [free, room] = inkedBounds(3000, 3000);
+        const auto [placed, box] = inkedBounds(x, y);
+        QVERIFY(!free.isEmpty());
+        // Whole: as wide and as high as the value drawn in the open, give or take the pixel a
+        // fractional position smears.
+        QVERIFY2(std::abs(placed.width() - free.width()) <= 1 && std::abs(placed.height() - free.height()) <= 1,
+                 qPrintable(u"%1x%2 against %3x%4"_s.arg(placed.width()).arg(placed.height()).arg(free.width()).arg(free.height())));
+        QVERIFY(box.contains(placed));
+        // Moved no further than needed: the value still ends at the box's edge it was cut by.
+        if (x > 9000)
+            QVERIFY(placed.right() >= box.right() - 3);
+        if (y > 7500)
+            QVERIFY(placed.bottom() >= box.bottom() - 6);
+    }
+
     // In the combined dialog the arrow keys choose the node: its labels are listed, and 存储标注
     // stores them for that node.
     void combinedTreeFollowsTheKeyboard()

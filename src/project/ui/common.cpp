@@ -10,6 +10,7 @@
 #include "project/dimensions.h"
 #include "project/projectstore.h"
 
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,9 +199,14 @@ void DrawBZValues(platform::WidgetSurface *box, const QTreeWidget *labels, int c
     for (int i = 0; i < labels->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = labels->topLevelItem(i);
         box->setColor(i == current ? QColor(255, 0, 0) : QColor(0, 0, 0));
-        box->setCurrentPos({platform::val(row->text(2)) * w / double(drawing::kAreaWidth),
-                            platform::val(row->text(3)) * h / double(drawing::kAreaHeight)});
-        box->print(row->text(1));
+        // A label near the drawing's right or bottom edge would have its value cut off by the box
+        // ("15" for 1500): the value is moved back just far enough to be read whole.
+        const QString text = row->text(1);
+        const double x = platform::val(row->text(2)) * w / double(drawing::kAreaWidth);
+        const double y = platform::val(row->text(3)) * h / double(drawing::kAreaHeight);
+        box->setCurrentPos({std::max(0.0, std::min(x, w - box->textWidth(text))),
+                            std::max(0.0, std::min(y, h - box->textHeight(text)))});
+        box->print(text);
     }
     box->setColor(QColor(0, 0, 0));
 }
