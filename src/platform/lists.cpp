@@ -1,11 +1,13 @@
 #include "lists.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace platform {
@@ -105,6 +107,14 @@ void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const s
 }
 
 void openOnEnter(QAbstractItemView *view, const std::function<void()> &open) { rowKeys(view, open); }
+
+void deleteKeyPresses(QAbstractItemView *view, QAbstractButton *command)
+{
+    rowKeys(view, {}, [command = QPointer<QAbstractButton>(command)] {
+        if (command && command->isEnabled() && !command->isHidden())
+            command->click();
+    });
+}
 
 QList<QTreeWidgetItem *> moveAllItems(QTreeWidget *from, QTreeWidget *to)
 {

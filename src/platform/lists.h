@@ -3,6 +3,7 @@
 #include <QList>
 #include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QListWidget;
 class QListWidgetItem;
@@ -30,6 +31,9 @@ void currentIsSelected(QAbstractItemView *view);
 // where the window has one (an empty function leaves Delete to the view).
 void rowKeys(QAbstractItemView *view, const std::function<void()> &open, const std::function<void()> &remove = {});
 void openOnEnter(QAbstractItemView *view, const std::function<void()> &open);
+// Delete on a selected row presses `command`, the window's delete button, when it can be pressed:
+// a button switched off or hidden for this use of the window (a preview, an edit) is not pressed.
+void deleteKeyPresses(QAbstractItemView *view, QAbstractButton *command);
 
 // Moves every top-level item of `from` to the end of `to`, unselected, in one batch, so that the
 // lists are laid out once rather than once per row. Returns the items moved, in their order.

@@ -572,6 +572,69 @@ private slots:
         QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 2);
     }
 
+    void lineSizesMustBeAboveZero_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString width = u"制作尺寸宽必须大于0！"_s;
+        const QString height = u"制作尺寸高必须大于0！"_s;
+        const QString count = u"樘数必须大于0！"_s;
+        QTest::newRow("添加门窗, width 0") << u"plain add"_s << 2 << u"0"_s << width;
+        QTest::newRow("添加门窗, height 0") << u"plain add"_s << 3 << u"0"_s << height;
+        QTest::newRow("添加门窗, count 0") << u"plain add"_s << 4 << u"0"_s << count;
+        QTest::newRow("添加门窗, count 00") << u"plain add"_s << 4 << u"00"_s << count;
+        QTest::newRow("添加门窗, width below 0 from a label") << u"plain add"_s << 2 << u"-1500"_s << width;
+        QTest::newRow("编辑门窗, height 0") << u"plain edit"_s << 3 << u"0"_s << height;
+        QTest::newRow("编辑门窗, count 0") << u"plain edit"_s << 4 << u"0"_s << count;
+        QTest::newRow("组合窗, width 0") << u"combined add"_s << 2 << u"0"_s << width;
+        QTest::newRow("组合窗, count 0") << u"combined add"_s << 4 << u"0"_s << count;
+    }
+
+    // A window line of no width, height or units is a window that does not exist: it is refused
+    // with a message naming the field, which takes the focus, and nothing is written.
+    void lineSizesMustBeAboveZero()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const qint64 job = addJob(u"J"_s);
+        QTreeWidget list;
+        std::unique_ptr<LineDialog> dlg;
+        if (dialog == u"plain add"_s) {
+            auto plain = std::make_unique<FrmAddGCMC>();
+            QVERIFY(plain->prepareAdd(QString::number(job), &list));
+            plain->Tvw_NodeClick(findNode(plain->Tvw, u"T1"_s));
+            dlg = std::move(plain);
+        } else if (dialog == u"plain edit"_s) {
+            QVERIFY(ProjectStore().addPlainLine(job, 1, projectdata::fields(u"C1"_s), {}));
+            list.addTopLevelItem(lineItem(ProjectStore().loadLines(job)->at(0)));
+            auto plain = std::make_unique<FrmAddGCMC>();
+            QVERIFY(plain->prepareEdit(&list, list.topLevelItem(0)));
+            dlg = std::move(plain);
+        } else {
+            auto combined = std::make_unique<FrmAddGCZHMC>();
+            QVERIFY(combined->prepareAdd(QString::number(job), &list));
+            combined->TxtTH->setText(u"900"_s);
+            dlg = std::move(combined);
+        }
+        const std::array<QString, 6> fields = {u"W1"_s, u"一层"_s, u"1500"_s, u"1200"_s, u"2"_s, u"-"_s};
+        for (int i = 0; i < 6; ++i)
+            dlg->Text1[size_t(i)]->setText(fields[size_t(i)]);
+        dlg->Text1[size_t(field)]->setText(value);
+        const QStringList before = projectdata::rows(u"工程门窗"_s);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        dlg->CmdAdd->setFocus();
+        QTest::keyClick(dlg->CmdAdd, Qt::Key_Return);
+        QCOMPARE(fx->msgs->lastText(), message);
+        QCOMPARE(dlg->focusWidget(), dlg->Text1[size_t(field)]);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(projectdata::rows(u"工程门窗"_s), before);
+    }
+
     void plainDialogEditsThroughTheJobWindow()
     {
         const qint64 job = addJob(u"J"_s);
@@ -1224,6 +1287,10 @@ private slots:
                 QCOMPARE(rows->at(0).count.toInt(), 5);
                 QTest::keyClick(dlg->Tvw1, Qt::Key_Up);
                 QCOMPARE(columnTexts(dlg->LvwBZ, 1), QStringList{u"3000"_s});
+                // 移除 is not offered while a window is edited, nor is it on Delete.
+                const QStringList components = columnTexts(dlg->Tvw1, 0);
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Delete);
+                QCOMPARE(columnTexts(dlg->Tvw1, 0), components);
             }();
             dlg->reject();
             return dlg->result();
@@ -1231,6 +1298,35 @@ private slots:
         w->lvw->setCurrentItem(w->lvw->topLevelItem(1));
         QCOMPARE(w->lvw->currentItem()->text(8), QString::number(s.combined));
         w->CmdEdit_Click();
+        QVERIFY(seen);
+    }
+
+    // While a combined window is built, Delete on a component is 移除.
+    void deleteKeyRemovesAComponent()
+    {
+        const qint64 job = addJob(u"J"_s);
+        auto w = openJob(job, u"J"_s);
+        bool seen = false;
+        dialogs.handlers[u"frmAddGCZHMC"_s] = [&](QDialog *d) {
+            auto *dlg = static_cast<FrmAddGCZHMC *>(d);
+            seen = true;
+            dlg->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(dlg));
+                dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T2"_s));
+                dlg->CmdSelect_Click();
+                dlg->CmdSelect_Click();
+                const QStringList two = columnTexts(dlg->Tvw1, 0);
+                QCOMPARE(two.size(), 2);
+                dlg->Tvw1->setFocus();
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Home);
+                QTest::keyClick(dlg->Tvw1, Qt::Key_Delete);
+                QCOMPARE(columnTexts(dlg->Tvw1, 0), QStringList{two.at(1)});
+            }();
+            dlg->reject();
+            return dlg->result();
+        };
+        w->CmcZHMC_Click();
         QVERIFY(seen);
     }
 };

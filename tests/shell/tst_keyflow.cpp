@@ -1,8 +1,9 @@
 // The keyboard across windows: Enter presses a focused button, Enter in a box moves on without
 // closing the dialog and selects the box it reaches, Esc closes only dialogs with a cancel key,
-// and the login starts in the password box.
+// Delete on a row is the window's delete command, and the login starts in the password box.
 #include "../app/fixture.h"
 
+#include "app/accountstore.h"
 #include "app/ui/frmabort.h"
 #include "app/ui/frmhelp.h"
 #include "app/ui/frmsetting.h"
@@ -16,11 +17,15 @@
 #include "drawing/ui/frmviewmc.h"
 #include "optimise/ui/frmhandup.h"
 #include "optimise/ui/frmoption.h"
+#include "optimise/ui/frmresult.h"
+#include "optimise/ui/frmyhmain.h"
 #include "optimise/yhoption.h"
 #include "platform/keys.h"
 #include "platform/lists.h"
 #include "shell/frmlogin.h"
 #include "shell/frmsavefile.h"
+#include "sheets/simplebuy.h"
+#include "sheets/ui/frmeasygjbreport.h"
 #include "stats/ui/pricedialogs.h"
 #include "warehouse/ui/frmenter.h"
 #include "warehouse/ui/frmpost.h"
@@ -172,6 +177,8 @@ private slots:
     void keysInDialogBoxes_data();
     void keysInDialogBoxes();
     void selectionNotCurrentItem();
+    void deleteOnARowIsTheDeleteCommand_data();
+    void deleteOnARowIsTheDeleteCommand();
     void loginStartsInThePasswordBox();
 
 private:
@@ -266,7 +273,7 @@ void TstKeyFlow::escapeClosesDialogsWithACancel_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"frmTools", "settings", "options", "frmUserMng", "frmUserChangPwd", "frmSaveFile",
-                             "frmEnterData", "frmPostData"})
+                             "frmEnterData", "frmPostData", "frmQuery", "frmResult", "frmYHMain", "FrmEasyGJBReport"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -283,8 +290,23 @@ void TstKeyFlow::escapeClosesDialogsWithACancel()
         o.owner.reset(o.dialog = new app::FrmUserMng);
     } else if (name == u"frmUserChangPwd"_s) {
         o.owner.reset(o.dialog = new app::FrmUserChangPwd);
+    } else if (name == u"frmResult"_s || name == u"frmYHMain"_s) {
+        QString err;
+        QCOMPARE(int(app::OpenMainDatabase(nullptr, &err)), int(app::OpenStatus::Opened));
+        if (name == u"frmResult"_s)
+            o.owner.reset(o.dialog = new optimise::ui::FrmResult);
+        else
+            o.owner.reset(o.dialog = new optimise::ui::FrmYHMain);
+    } else if (name == u"FrmEasyGJBReport"_s) {
+        sheets::SimpleBuyTable table;
+        sheets::SimpleBuyInput line;
+        line.record[0] = u"S1"_s;
+        line.typeKey = u"1"_s;
+        table.AddRecord(line);
+        table.AddRecordEnd();
+        o.owner.reset(o.dialog = new sheets::ui::FrmEasyGJBReport(table, QSizeF(11906, 16838)));
     } else {
-        if (name == u"frmPostData"_s)
+        if (name == u"frmPostData"_s || name == u"frmQuery"_s)
             QVERIFY(warehouse::OpenCKDatabase().status == app::OpenStatus::Opened);
         o = openDialog(name);
     }
@@ -531,6 +553,107 @@ void TstKeyFlow::selectionNotCurrentItem()
     chosen.setCurrentItem(c);
     QCOMPARE(platform::selectedItem(&chosen), c);
     QVERIFY(!d->isSelected());
+}
+
+void TstKeyFlow::deleteOnARowIsTheDeleteCommand_data()
+{
+    // Two rows; Delete on the row `at` (Home or End); `answer` to a question; the rows left.
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    const int ok = int(platform::MsgAnswer::Ok);
+    const int cancel = int(platform::MsgAnswer::Cancel);
+    QTest::newRow("入库单") << u"frmEnter"_s << false << int(Qt::Key_Home) << ok << QStringList{u"B"_s};
+    QTest::newRow("入库单预览") << u"frmEnter"_s << true << int(Qt::Key_Home) << ok << QStringList{u"A"_s, u"B"_s};
+    QTest::newRow("出库单") << u"frmPost"_s << false << int(Qt::Key_End) << ok << QStringList{u"A"_s};
+    QTest::newRow("出库单预览") << u"frmPost"_s << true << int(Qt::Key_End) << ok << QStringList{u"A"_s, u"B"_s};
+    QTest::newRow("手工优化") << u"frmHandup"_s << false << int(Qt::Key_Home) << ok << QStringList{u"200"_s};
+    QTest::newRow("用户管理, 确定") << u"frmUserMng"_s << false << int(Qt::Key_End) << ok << QStringList{u"Admin"_s};
+    QTest::newRow("用户管理, 取消") << u"frmUserMng"_s << false << int(Qt::Key_End) << cancel
+                                  << QStringList{u"Admin"_s, u"clerk"_s};
+}
+
+// Delete on a row runs the window's delete command, with its question where it has one; where the
+// command is switched off (a stored bill shown as a preview) the key does nothing.
+void TstKeyFlow::deleteOnARowIsTheDeleteCommand()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, preview);
+    QFETCH(int, at);
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    QString err;
+    QCOMPARE(int(app::OpenMainDatabase(nullptr, &err)), int(app::OpenStatus::Opened));
+    QCOMPARE(int(warehouse::OpenCKDatabase().status), int(app::OpenStatus::Opened));
+    const QList<QStringList> lines = {{u"A"_s, u"60"_s, u"支"_s, u"1"_s, u"2"_s, u"型材"_s},
+                                      {u"B"_s, u"70"_s, u"支"_s, u"1"_s, u"3"_s, u"型材"_s}};
+    Opened o;
+    if (dialog == u"frmUserMng"_s) {
+        app::AccountStore accounts;
+        QVERIFY(accounts.open());
+        QCOMPARE(accounts.add(u"clerk"_s, u"pw"_s, u"000000000000"_s), app::AddResult::Added);
+        o.owner.reset(o.dialog = new app::FrmUserMng);
+    } else if (dialog == u"frmHandup"_s) {
+        optimise::CutSettings bars;
+        bars.clc = 6000;
+        o.owner.reset(o.dialog = new optimise::ui::FrmHandup(bars));
+    } else {
+        o = openDialog(dialog);
+    }
+    QVERIFY(o.dialog);
+    if (dialog == u"frmEnter"_s) {
+        auto *receipt = static_cast<warehouse::ui::FrmEnter *>(o.dialog);
+        if (preview) {
+            receipt->setPreview({u"1"_s}, lines);
+        } else {
+            m_fx->msgs->onDialog = [&lines](QDialog *d) {
+                const QStringList line = lines.at(d->parentWidget()->findChild<QTreeWidget *>(u"lvw"_s)->topLevelItemCount());
+                const QStringList boxes = {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtDJ"_s, u"TxtSL"_s};
+                for (int i = 0; i < boxes.size(); ++i)
+                    d->findChild<QLineEdit *>(boxes.at(i))->setText(line.at(i));
+                d->findChild<QComboBox *>(u"CmbZL"_s)->setEditText(line.at(5));
+                d->findChild<QPushButton *>(u"OKButton"_s)->click();
+                return d->result();
+            };
+            for (int i = 0; i < 2; ++i)
+                o.dialog->findChild<QPushButton *>(u"CmdAdd"_s)->click();
+        }
+    } else if (dialog == u"frmPost"_s) {
+        auto *issue = static_cast<warehouse::ui::FrmPost *>(o.dialog);
+        QList<QStringList> issued;
+        for (const QStringList &line : lines)
+            issued << QStringList{line.at(0), line.at(1), line.at(2), line.at(4), line.at(5)};
+        if (preview) {
+            issue->setPreview({u"1"_s}, issued);
+        } else {
+            for (const QStringList &line : issued)
+                issue->appendLine(warehouse::IssueLine::fromTexts(line));
+        }
+    } else if (dialog == u"frmHandup"_s) {
+        for (const QString &length : {u"100"_s, u"200"_s}) {
+            o.dialog->findChild<QLineEdit *>(u"TxtCD"_s)->setText(length);
+            o.dialog->findChild<QLineEdit *>(u"TxtSL"_s)->setText(u"1"_s);
+            o.dialog->findChild<QPushButton *>(u"cmdAdd"_s)->click();
+        }
+    }
+    auto *list = o.dialog->findChild<QTreeWidget *>(u"lvw"_s);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    o.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(o.dialog));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key(at));
+    QVERIFY(platform::selectedItem(list));
+    m_fx->msgs->clear();
+    m_fx->msgs->answers = {platform::MsgAnswer(answer)};
+    QTest::keyClick(list, Qt::Key_Delete);
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0);
+    QCOMPARE(rows, left);
+    QCOMPARE(m_fx->msgs->shown.size(), dialog == u"frmUserMng"_s ? 1 : 0);
+    QVERIFY(o.dialog->isVisible());
 }
 
 void TstKeyFlow::loginStartsInThePasswordBox()

@@ -112,6 +112,7 @@ FrmUserMng::FrmUserMng(QWidget *parent) : QDialog(parent), m_store(std::make_uni
         if (item && QApplication::mouseButtons() == Qt::NoButton)
             loadAccount(item->text(0));
     });
+    platform::deleteKeyPresses(lvw, cmdOpr[Delete]);
     if (!m_store->open()) {
         platform::showError(this, m_store->lastError());
         return;

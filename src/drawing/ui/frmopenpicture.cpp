@@ -75,10 +75,8 @@ frmOpenPicture::frmOpenPicture(QWidget *parent) : QDialog(parent)
     new platform::EnterChain(this, {txtCBN, OKButton});
     connect(lvw, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { itemSelected(item); });
     connect(lvw, &QTreeWidget::itemDoubleClicked, this, &frmOpenPicture::accepted);
-    platform::rowKeys(lvw, [this] { accepted(); }, [this] {
-        if (!CmdDel->isHidden())
-            deleteSelected();
-    });
+    platform::rowKeys(lvw, [this] { accepted(); });
+    platform::deleteKeyPresses(lvw, CmdDel);
     connect(txtCBN, &QLineEdit::textChanged, this, &frmOpenPicture::numberTyped);
     connect(CmdDel, &QPushButton::clicked, this, &frmOpenPicture::deleteSelected);
     connect(OKButton, &QPushButton::clicked, this, &frmOpenPicture::accepted);

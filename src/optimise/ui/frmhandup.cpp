@@ -4,6 +4,7 @@
 #include "optimise/yhfiles.h"
 #include "optimise/yhstore.h"
 #include "platform/keys.h"
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "yhlists.h"
@@ -89,6 +90,7 @@ FrmHandup::FrmHandup(const CutSettings &settings, QWidget *parent) : QDialog(par
     new platform::EnterChain(this, {m_name, m_length, m_quantity, addButton});
     connect(addButton, &QPushButton::clicked, this, &FrmHandup::add);
     connect(delButton, &QPushButton::clicked, this, &FrmHandup::remove);
+    platform::deleteKeyPresses(m_list, delButton);
     connect(openButton, &QPushButton::clicked, this, &FrmHandup::open);
     connect(saveButton, &QPushButton::clicked, this, &FrmHandup::save);
     connect(ok, &QPushButton::clicked, this, &FrmHandup::optimise);

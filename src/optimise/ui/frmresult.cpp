@@ -5,6 +5,7 @@
 #include "optimise/yhexport.h"
 #include "optimise/yhoption.h"
 #include "optimise/yhstore.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/reportview.h"
 #include "platform/showworkbook.h"
@@ -66,6 +67,7 @@ FrmResult::FrmResult(QWidget *parent) : QDialog(parent)
     connect(print1, &QPushButton::clicked, this, &FrmResult::printSummary);
     connect(save, &QPushButton::clicked, this, &FrmResult::exportResult);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
 
     load();
 }

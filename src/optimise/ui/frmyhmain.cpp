@@ -5,6 +5,7 @@
 #include "optimise/ui/frmoption.h"
 #include "optimise/yhoption.h"
 #include "platform/faces.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 
 #include <QAction>
@@ -59,6 +60,7 @@ FrmYHMain::FrmYHMain(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar);
     layout->addStretch();
+    platform::cancelOnEscape(this); // 关闭窗口
 }
 
 void FrmYHMain::OnYHToolbarButton(int index)

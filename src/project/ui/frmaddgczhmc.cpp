@@ -64,6 +64,7 @@ FrmAddGCZHMC::FrmAddGCZHMC(QWidget *parent) : LineDialog(u"frmAddGCZHMC"_s, pare
     connect(CmdOpenPic, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdOpenPic_Click);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdRemove_Click);
+    platform::deleteKeyPresses(Tvw1, CmdRemove);
     // The node shown and acted on is the current one, chosen by a click or by the keyboard.
     platform::onItemChosen(Tvw1, [this](QTreeWidgetItem *node) { Tvw1_NodeClick(node); });
     connect(CmdSaveBZ, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSaveBZ_Click);

@@ -3,6 +3,7 @@
 #include "sheets/simplebuy.h"
 #include "sheetwindows.h"
 
+#include "platform/keys.h"
 #include "platform/numtext.h"
 #include "platform/printing.h"
 #include "platform/surface_widget.h"
@@ -93,6 +94,7 @@ FrmEasyGJBReport::FrmEasyGJBReport(const SimpleBuyTable &list, QSizeF pageTwips,
     connect(CmdPrev, &QPushButton::clicked, this, &FrmEasyGJBReport::CmdPrev_Click);
     connect(CmdNext, &QPushButton::clicked, this, &FrmEasyGJBReport::CmdNext_Click);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this);
     connect(HS, &QScrollBar::valueChanged, this, [this](int v) { PicGJB->move(-px(v), PicGJB->y()); });
     connect(VS, &QScrollBar::valueChanged, this, [this](int v) { PicGJB->move(PicGJB->x(), -px(v)); });
 

@@ -3,6 +3,7 @@
 #include "billwidgets.h"
 #include "warehouse/billstore.h"
 
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/reportview.h"
 #include "warehouse/warehousereports.h"
@@ -142,6 +143,7 @@ FrmEnter::FrmEnter(QWidget *parent) : QDialog(parent)
     connect(CmdAdd, &QPushButton::clicked, this, &FrmEnter::addLine);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmEnter::editLine);
     connect(CmdDel, &QPushButton::clicked, this, &FrmEnter::deleteLine);
+    platform::deleteKeyPresses(lvw, CmdDel);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmEnter::printClicked);
     connect(OKButton, &QPushButton::clicked, this, &FrmEnter::okClicked);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

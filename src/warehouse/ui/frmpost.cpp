@@ -196,6 +196,7 @@ FrmPost::FrmPost(QWidget *parent) : QDialog(parent)
     new EnterChain(this, {TxtYT, TxtSM, TxtCGY, TxtRQ, OKButton});
     connect(CmdAdd, &QPushButton::clicked, this, &FrmPost::addLines);
     connect(CmdDel, &QPushButton::clicked, this, &FrmPost::deleteLine);
+    platform::deleteKeyPresses(lvw, CmdDel);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmPost::printClicked);
     connect(OKButton, &QPushButton::clicked, this, &FrmPost::okClicked);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "frmpost.h"
 #include "warehouse/billstore.h"
 
+#include "platform/keys.h"
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/reportview.h"
@@ -86,6 +87,7 @@ FrmQuery::FrmQuery(QWidget *parent) : QDialog(parent)
     connect(CmdAll, &QPushButton::clicked, this, [this] { RunQuery(false); });
     connect(CmdKCPrint, &QPushButton::clicked, this, &FrmQuery::printStock);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    platform::cancelOnEscape(this); // a query holds nothing to lose
     lvw->viewport()->installEventFilter(this);
     platform::openOnEnter(lvw, [this] { previewBill(); });
 
