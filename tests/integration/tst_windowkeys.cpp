@@ -1,6 +1,7 @@
-// The project, design, drawing and catalogue windows by keys alone, inside the main window: Enter
-// on a row does what a double click does, a second Enter in 添加门窗 stores nothing, windows are
-// copied between jobs, Esc cancels the choosers and copy windows, and Tab reads each window in order.
+// The windows by keys alone, inside the main window: Enter on a row does what a double click does,
+// a second Enter in 添加门窗 stores nothing, windows are copied between jobs, a receipt and an issue
+// are filled, Esc cancels the dialogs and answers 取消 to a save question, the type tree keeps the
+// focus after its commands, and Tab reads each window in order.
 #include "../app/fixture.h"
 
 #include "app/shared.h"
@@ -18,9 +19,16 @@
 #include "project/ui/frmcopygc.h"
 #include "project/ui/frmmcgcgl.h"
 #include "project/ui/frmopengc.h"
+#include "platform/lists.h"
+#include "platform/mdi.h"
 #include "shell/mdimain.h"
+#include "warehouse/billstore.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
@@ -30,6 +38,7 @@
 
 using namespace Qt::StringLiterals;
 using design::BillKind;
+using testfixture::exec;
 using platform::MsgAnswer;
 
 namespace {
@@ -40,11 +49,60 @@ QPointer<QWidget> g_keysTo;
 
 QWidget *focused() { return g_keysTo ? g_keysTo->focusWidget() : QApplication::focusWidget(); }
 
+// The keys go to `dialog` until it is done; then to the window they went to before, which is
+// active again as it is when a modal dialog closes (a dialog opened from another dialog hands the
+// keys back to it).
 struct KeysTo
 {
-    explicit KeysTo(QWidget *dialog) { g_keysTo = dialog; }
-    ~KeysTo() { g_keysTo = nullptr; }
+    explicit KeysTo(QWidget *dialog) : before(g_keysTo), active(QApplication::activeWindow()) { g_keysTo = dialog; }
+    ~KeysTo()
+    {
+        g_keysTo = before;
+        if (active && active->isVisible()) {
+            active->activateWindow();
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == active; });
+        }
+    }
+    QPointer<QWidget> before;
+    QPointer<QWidget> active;
 };
+
+// A dialog handed to the seam becomes the active window, as exec makes it: the keys of its window,
+// its access keys among them, reach it (and it alone).
+bool activate(QDialog *d)
+{
+    d->setWindowModality(Qt::ApplicationModal);
+    d->show();
+    d->activateWindow();
+    return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+}
+
+// Where a key for the main window goes: its focused control, or the window itself.
+QWidget *keysIn(QWidget *main) { return focused() ? focused() : main; }
+
+// Alt and the menu's letter open a menu of the main window; Down `steps` times and Enter run an item.
+void runMenuItem(QWidget *main, Qt::Key letter, int steps)
+{
+    QTest::keyClick(keysIn(main), letter, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    if (!menu)
+        return;
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Presses `key` in the message box that the next step opens (the real one, not the script); the
+// box's text is written to `seen`.
+void pressInNextMessageBox(Qt::Key key, QString *seen)
+{
+    QTimer::singleShot(0, [key, seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *seen = box->text();
+            QTest::keyClick(box, key);
+        }
+    });
+}
 
 QString nameOf(const QWidget *w)
 {
@@ -117,9 +175,19 @@ private slots:
     void escapeCancelsChoosersAndCopies();
     void tabReadsTheWindow_data();
     void tabReadsTheWindow();
+    void escapeClosesEachDialog_data();
+    void escapeClosesEachDialog();
+    void warehouseBillsByKeys();
+    void escapeOnTheSaveQuestionKeepsTheRows_data();
+    void escapeOnTheSaveQuestionKeepsTheRows();
+    void typeTreeKeepsTheFocus();
 
 private:
     void showMain(shell::MDIMain &w);
+    // F4 opens 门窗设计; the arrow keys reach the node tagged `tag`. Null when they did not.
+    design::FrmDesign *openTypeTree(shell::MDIMain &w, const QString &tag);
+    // 门窗设计 and Enter on the type open its bill editor. Null when they did not.
+    design::FrmMCGS *openBillEditor(shell::MDIMain &w, qint64 type);
     // Maker 本厂, series 60, type 推拉窗 (no drawing) with one profile row; returns the type.
     qint64 addType();
     qint64 addJob(const QString &name);
@@ -165,9 +233,35 @@ qint64 TstWindowKeys::addJob(const QString &name)
     return project::ProjectStore().addJob({0, u"HT"_s, name, u"地点"_s, u"甲方"_s}).value_or(0);
 }
 
+design::FrmDesign *TstWindowKeys::openTypeTree(shell::MDIMain &w, const QString &tag)
+{
+    QTest::keyClick(keysIn(&w), Qt::Key_F4);
+    auto *types = w.findChild<design::FrmDesign *>();
+    if (!types || !QTest::qWaitFor([types] { return types->isActiveWindow(); }) || focused() != types->tree())
+        return nullptr;
+    // Down the tree, opening each node on the way, until the node is current.
+    for (int i = 0; i < 12 && design::FrmDesign::nodeTag(types->selectedNode()) != tag; ++i) {
+        QTreeWidgetItem *node = types->tree()->currentItem();
+        QTest::keyClick(types->tree(), node && node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+    }
+    return design::FrmDesign::nodeTag(types->selectedNode()) == tag ? types : nullptr;
+}
+
+design::FrmMCGS *TstWindowKeys::openBillEditor(shell::MDIMain &w, qint64 type)
+{
+    design::FrmDesign *types = openTypeTree(w, u"3"_s + QString::number(type));
+    if (!types)
+        return nullptr;
+    QTest::keyClick(types->tree(), Qt::Key_Return);
+    auto *editor = w.findChild<design::FrmMCGS *>();
+    if (!editor || !QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
+        return nullptr;
+    return editor;
+}
+
 project::ui::FrmMCGCGL *TstWindowKeys::openJobList(shell::MDIMain &w)
 {
-    QTest::keyClick(&w, Qt::Key_F5);
+    QTest::keyClick(keysIn(&w), Qt::Key_F5);
     auto *jobs = w.findChild<project::ui::FrmMCGCGL *>();
     if (!jobs || !QTest::qWaitFor([jobs] { return jobs->isActiveWindow(); }) || !tabTo(jobs->lvw))
         return nullptr;
@@ -407,6 +501,8 @@ void TstWindowKeys::tabReadsTheWindow_data()
     QTest::newRow("门窗设计, a type selected") << u"design type"_s;
     QTest::newRow("门窗公式设计") << u"bill"_s;
     QTest::newRow("门窗公式设计, a row open") << u"bill row"_s;
+    QTest::newRow("门窗设计 in the main window") << u"design main"_s;
+    QTest::newRow("门窗公式设计 in the main window") << u"bill main"_s;
 }
 
 // Every Tab goes right on the same row or down, whichever controls are switched off.
@@ -457,11 +553,289 @@ void TstWindowKeys::tabReadsTheWindow()
         start = editor->browser()->tree();
         w = std::move(editor);
     }
+    if (window.endsWith(u" main")) {
+        // A work window as the user has it: maximised in the main window, its menus and toolbar
+        // about it.
+        shell::MDIMain main;
+        showMain(main);
+        QWidget *work = w.release();
+        work->setAttribute(Qt::WA_DeleteOnClose);
+        platform::addSubWindow(main.mdiArea(), work)->showMaximized();
+        QTRY_VERIFY(work->isActiveWindow());
+        start->setFocus(Qt::TabFocusReason);
+        checkTabOrder(work);
+        return;
+    }
     w->resize(1100, 680);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     start->setFocus(Qt::TabFocusReason);
     checkTabOrder(w.get());
+}
+
+void TstWindowKeys::escapeClosesEachDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("设置") << u"frmSetting"_s;
+    QTest::newRow("备份/恢复") << u"frmTools"_s;
+    QTest::newRow("用户管理") << u"frmUserMng"_s;
+    QTest::newRow("更改密码") << u"frmUserChangPwd"_s;
+    QTest::newRow("入库单的一行") << u"frmEnterData"_s;
+    QTest::newRow("选取出库材料") << u"FrmPostData"_s;
+    QTest::newRow("打开门窗图") << u"frmOpenPicture"_s;
+    QTest::newRow("复制工程门窗") << u"frmCopyGC"_s;
+    QTest::newRow("复制公式") << u"frmCopyGS"_s;
+}
+
+// Each dialog, opened by keys from the main window, closes on Esc from the control that has the
+// focus when it opens, as its cancel or close command does: nothing is asked or written, and the
+// window it was opened from stays open.
+void TstWindowKeys::escapeClosesEachDialog()
+{
+    QFETCH(QString, dialog);
+    const qint64 type = addType();
+    QVERIFY(type > 0);
+    QVERIFY(addJob(u"J"_s) > 0);
+    shell::MDIMain w;
+    showMain(w);
+
+    QStringList opened;
+    bool closed = false;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        const KeysTo keys(d);
+        const QString name = d->objectName();
+        opened << name;
+        [&] {
+            QVERIFY(activate(d));
+            if (name == dialog) {
+                QTest::keyClick(focused() ? focused() : d, Qt::Key_Escape);
+                closed = !d->isVisible() && d->result() == QDialog::Rejected;
+                return;
+            }
+            // A dialog on the way: its access key opens the next one, and it stays open until its
+            // own 取消.
+            const Qt::Key next = name == u"frmInputMC" ? Qt::Key_O : Qt::Key_A;
+            QTest::keyClick(focused(), next, Qt::AltModifier);
+            QTRY_VERIFY(opened.contains(dialog));
+            QVERIFY(d->isVisible());
+            QVERIFY(activate(d));
+            QTest::keyClick(focused(), Qt::Key_C, Qt::AltModifier);
+            QTRY_VERIFY(!d->isVisible());
+        }();
+        return d->result();
+    };
+
+    if (dialog == u"frmSetting") {
+        QTest::keyClick(keysIn(&w), Qt::Key_S, Qt::ControlModifier);
+    } else if (dialog == u"frmTools") {
+        QTest::keyClick(keysIn(&w), Qt::Key_M, Qt::ControlModifier);
+    } else if (dialog == u"frmUserMng" || dialog == u"frmUserChangPwd") {
+        runMenuItem(&w, Qt::Key_U, dialog == u"frmUserMng" ? 0 : 1);
+    } else if (dialog == u"frmEnterData") {
+        QTest::keyClick(keysIn(&w), Qt::Key_I, Qt::ControlModifier);
+    } else if (dialog == u"FrmPostData") {
+        QTest::keyClick(keysIn(&w), Qt::Key_O, Qt::ControlModifier);
+    } else if (dialog == u"frmOpenPicture") {
+        // 新建门窗 under the series, and there 打开门窗图 (Alt+O).
+        design::FrmDesign *types = openTypeTree(w, u"2"_s + QString::number(design::TypeStore().type(type)->seriesId));
+        QVERIFY(types);
+        QVERIFY(tabTo(types, u"CmdAddMC"_s));
+        QTest::keyClick(focused(), Qt::Key_Return);
+    } else if (dialog == u"frmCopyGC") {
+        project::ui::FrmMCGCGL *jobs = openJobList(w);
+        QVERIFY(jobs);
+        QVERIFY(tabTo(jobs, u"CmdCopyGCMC"_s));
+        QTest::keyClick(focused(), Qt::Key_Return);
+    } else {
+        design::FrmMCGS *editor = openBillEditor(w, type);
+        QVERIFY(editor);
+        QVERIFY(tabTo(editor, u"CmdCopy"_s));
+        QTest::keyClick(focused(), Qt::Key_Return);
+    }
+    QVERIFY2(opened.contains(dialog), qPrintable(opened.join(u", "_s)));
+    QVERIFY(closed);
+    QCOMPARE(m_fx->msgs->texts(), QStringList());
+    QVERIFY(w.isVisible());
+}
+
+// A receipt and an issue from the main window by keys: Ctrl+I, the header by its Enter chain, a line
+// typed into 添加 (Alt+A), 确定 (Alt+Y); Ctrl+O, 添加, the stock kind and row by the arrow keys and
+// Enter, the quantity and 添加, Esc back to the bill, its header and 确定.
+void TstWindowKeys::warehouseBillsByKeys()
+{
+    shell::MDIMain w;
+    showMain(w);
+    QStringList opened;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        const KeysTo keys(d);
+        const QString name = d->objectName();
+        opened << name;
+        [&] {
+            QVERIFY(activate(d));
+            const auto typeAlong = [](const QStringList &texts) {
+                for (const QString &text : texts) {
+                    QTest::keyClicks(focused(), text);
+                    QTest::keyClick(focused(), Qt::Key_Return);
+                }
+            };
+            if (name == u"FrmEnter" || name == u"FrmPost") {
+                const bool receipt = name == u"FrmEnter";
+                QCOMPARE(focused()->objectName(), receipt ? u"TxtLLLY"_s : u"TxtYT"_s);
+                typeAlong(receipt ? QStringList{u"Mill"_s, u"B2"_s, u"A-7"_s, u"Li"_s} : QStringList{u"B2"_s, u"W5"_s, u"Z6"_s});
+                QCOMPARE(focused()->objectName(), u"TxtRQ"_s);
+                QTest::keyClick(focused(), Qt::Key_Return);
+                QCOMPARE(focused()->objectName(), u"OKButton"_s);
+                const qsizetype before = opened.size();
+                QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+                QTRY_COMPARE(opened.size(), before + 1);
+                QVERIFY(activate(d));
+                QCOMPARE(d->findChild<QTreeWidget *>(u"lvw"_s)->topLevelItemCount(), 1);
+                QTest::keyClick(focused(), Qt::Key_Y, Qt::AltModifier);
+                QTRY_VERIFY(!d->isVisible());
+                QCOMPARE(d->result(), int(QDialog::Accepted));
+            } else if (name == u"frmEnterData") {
+                QCOMPARE(focused()->objectName(), u"TxtMC"_s);
+                typeAlong({u"KL"_s, u"A60"_s, u"m"_s, u"12.5"_s, u"20"_s});
+                QCOMPARE(focused()->objectName(), u"CmbZL"_s);
+                QTest::keyClick(focused(), Qt::Key_Down); // 型材, the first kind
+                QTest::keyClick(focused(), Qt::Key_Return);
+                QCOMPARE(focused()->objectName(), u"OKButton"_s);
+                QTest::keyClick(focused(), Qt::Key_Return);
+                QCOMPARE(d->result(), int(QDialog::Accepted));
+            } else if (name == u"FrmPostData") {
+                auto *kinds = d->findChild<QComboBox *>(u"CmbZL"_s);
+                QCOMPARE(focused(), kinds);
+                QTest::keyClick(kinds, Qt::Key_Down);
+                QCOMPARE(kinds->currentText(), u"型材"_s);
+                QTest::keyClick(kinds, Qt::Key_Tab);
+                auto *stock = d->findChild<QTreeWidget *>(u"LvwR"_s);
+                QCOMPARE(focused(), stock);
+                QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(0));
+                QTest::keyClick(stock, Qt::Key_Return);
+                QCOMPARE(focused()->objectName(), u"TxtSL"_s);
+                typeAlong({u"8"_s});
+                QCOMPARE(focused()->objectName(), u"OKButton"_s);
+                QTest::keyClick(focused(), Qt::Key_Return);
+                QTest::keyClick(focused(), Qt::Key_Escape);
+                QVERIFY(!d->isVisible());
+            }
+        }();
+        return d->result();
+    };
+    QTest::keyClick(keysIn(&w), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(opened, (QStringList{u"FrmEnter"_s, u"frmEnterData"_s}));
+    QTest::keyClick(keysIn(&w), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(opened, (QStringList{u"FrmEnter"_s, u"frmEnterData"_s, u"FrmPost"_s, u"FrmPostData"_s}));
+    QCOMPARE(m_fx->msgs->texts(), QStringList());
+
+    const std::optional<QList<warehouse::StockItem>> stock = warehouse::BillStore().StockItems(u"型材"_s);
+    QVERIFY(stock);
+    QCOMPARE(stock->size(), 1);
+    QCOMPARE(stock->at(0).name, u"KL"_s);
+    QCOMPARE(stock->at(0).stock, 12.0);
+}
+
+void TstWindowKeys::escapeOnTheSaveQuestionKeepsTheRows_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("退出") << u"CmdExit"_s;
+    QTest::newRow("Ctrl+F4") << u"Ctrl+F4"_s;
+    QTest::newRow("退出 of the program, Ctrl+X") << u"Ctrl+X"_s;
+}
+
+// A profile picked into the bill by keys is unsaved work: Esc on "是否要保存？" is 取消, whichever
+// way the window was being closed. The editor stays open with its rows, the program too, and
+// nothing is written.
+void TstWindowKeys::escapeOnTheSaveQuestionKeepsTheRows()
+{
+    QFETCH(QString, close);
+    const qint64 type = addType();
+    QVERIFY(type > 0);
+    QVERIFY(exec(app::mainDb(), u"INSERT INTO 材料厂家 (编号, 厂家名称, 厂家类别) VALUES (1, 'Mill', 1)"_s));
+    QVERIFY(exec(app::mainDb(), u"INSERT INTO 型材系列 VALUES (1, 1, 'S60')"_s));
+    QVERIFY(exec(app::mainDb(), u"INSERT INTO 型材 (系列编号, 编号, 型材名称, 型材型号) VALUES (1, 1, 'KL', '60-01')"_s));
+    shell::MDIMain w;
+    showMain(w);
+    QPointer<design::FrmMCGS> editor = openBillEditor(w, type);
+    QVERIFY(editor);
+
+    // The catalogue tree down to the series, Tab to its list, Enter on the profile: 选入.
+    QTreeWidget *catalogue = editor->browser()->tree();
+    QCOMPARE(focused(), catalogue);
+    for (int i = 0; i < 12 && !(catalogue->currentItem() && catalogue->currentItem()->text(0) == u"S60"_s); ++i) {
+        QTreeWidgetItem *node = catalogue->currentItem();
+        QTest::keyClick(catalogue, node && node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+    }
+    QVERIFY(tabTo(editor->browser()->list()));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTreeWidget *profiles = editor->list(BillKind::Profile);
+    QCOMPARE(profiles->topLevelItemCount(), 2);
+    QCOMPARE(profiles->topLevelItem(1)->text(1), u"60-01"_s);
+
+    platform::installMessages(new platform::QtMessages);
+    QString asked;
+    pressInNextMessageBox(Qt::Key_Escape, &asked);
+    if (close == u"CmdExit") {
+        QVERIFY(tabTo(editor, close));
+        QTest::keyClick(focused(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(focused(), close == u"Ctrl+X" ? Qt::Key_X : Qt::Key_F4, Qt::ControlModifier);
+    }
+    m_fx->msgs = platform::installScriptedMessages();
+    QCOMPARE(asked, u"是否要保存？"_s);
+    QVERIFY(editor);
+    QVERIFY(w.isVisible());
+    QCOMPARE(profiles->topLevelItemCount(), 2);
+    QCOMPARE(design::TypeStore().loadBill(type)->of(BillKind::Profile).size(), 1);
+    m_fx->msgs->answers = {MsgAnswer::No};
+}
+
+// In 门窗设计 the work goes on in the tree: after a type is deleted by its button the tree has the
+// focus again, not a button further down (at last 返回); after a series is added (its dialog by
+// Enter) the new node is current and the tree has the focus; Delete there asks, No the default,
+// and leaves the focus in the tree.
+void TstWindowKeys::typeTreeKeepsTheFocus()
+{
+    const qint64 type = addType();
+    QVERIFY(type > 0);
+    const qint64 series = design::TypeStore().type(type)->seriesId;
+    shell::MDIMain w;
+    showMain(w);
+    design::FrmDesign *types = openTypeTree(w, u"3"_s + QString::number(type));
+    QVERIFY(types);
+
+    m_fx->msgs->answers = {MsgAnswer::Yes};
+    QVERIFY(tabTo(types, u"CmdDelMC"_s));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(!types->nodeByTag(u"3"_s + QString::number(type)));
+    QCOMPARE(focused(), types->tree());
+
+    types->tree()->setCurrentItem(types->nodeByTag(u"2"_s + QString::number(series)));
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        const KeysTo keys(d);
+        [&] {
+            QVERIFY(activate(d));
+            QTest::keyClicks(focused(), u"S70"_s);
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCOMPARE(focused()->objectName(), u"OKButton"_s);
+            QTest::keyClick(focused(), Qt::Key_Return);
+        }();
+        return d->result();
+    };
+    QVERIFY(tabTo(types, u"CmdAddXL"_s));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTreeWidgetItem *added = types->selectedNode();
+    QVERIFY(added);
+    QCOMPARE(added->text(0), u"S70"_s);
+    QCOMPARE(focused(), types->tree());
+
+    const QString addedTag = design::FrmDesign::nodeTag(added);
+    m_fx->msgs->answers = {MsgAnswer::Yes};
+    QTest::keyClick(types->tree(), Qt::Key_Delete);
+    QCOMPARE(m_fx->msgs->shown.constLast().defaultButton, platform::MsgDefault::No);
+    QVERIFY(!types->nodeByTag(addedTag));
+    QCOMPARE(types->selectedNode(), nullptr);
+    QCOMPARE(focused(), types->tree());
 }
 
 QTEST_MAIN(TstWindowKeys)

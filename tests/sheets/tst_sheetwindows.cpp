@@ -211,8 +211,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *page = child<QLabel>(&w, u"txtPage"_s);
-        QWidget *list = child<QTreeWidget>(&w, u"lvw"_s);
-        list->setFocus();
+        auto *list = child<QTreeWidget>(&w, u"lvw"_s);
+        // Tabbed into, the list shows the row the arrow keys are on.
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->currentItem());
+        QVERIFY(list->currentItem()->isSelected());
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentItem()->isSelected());
         QTest::keyClick(list, Qt::Key_PageDown);
         QCOMPARE(page->text(), u"共3页第2页"_s);
         QTest::keyClick(child<QLineEdit>(&w, u"Text10"_s), Qt::Key_PageDown);

@@ -477,6 +477,9 @@ void FrmDesign::removeNode(QTreeWidgetItem *node)
     m_previewNumber.clear();
     m_preview->clear();
     Tvw_NodeClick();
+    // The delete button just pressed is off now: the focus would move on down the buttons, to
+    // 返回 at last, and the next Enter would close the window.
+    m_tree->setFocus(Qt::OtherFocusReason);
 }
 
 // --- the bill editor

@@ -4,6 +4,7 @@
 #include "sheetwindows.h"
 
 #include "platform/keys.h"
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/printing.h"
 #include "platform/surface_widget.h"
@@ -91,6 +92,7 @@ FrmGJB::FrmGJB(const QList<project::JobLine> &lines, int selected, const QString
     lvw->setRootIsDecorated(false);
     lvw->setHeaderLabels({u"列一"_s, u"列二"_s, u"列三"_s, u"列四"_s, u"列五"_s});
     lvw->header()->setSectionResizeMode(QHeaderView::Stretch);
+    platform::currentIsSelected(lvw);
 
     txtPage = new QLabel(this);
     txtPage->setObjectName(u"txtPage"_s);
