@@ -59,6 +59,18 @@ bool isQtDialog(const QDialog *dialog)
     return name.startsWith('Q') && !name.contains("::");
 }
 
+// A dialog without an Enter button draws none of its buttons as default: Qt would make the first one
+// the default as the dialog is shown, and the last one that had the focus ever after, though Enter
+// in a box never presses it. A focused button is still pressed by Enter, as every button is.
+void drawNoDefaultButton(QDialog *dialog)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->window() == dialog) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+}
+
 class KeyRules : public QObject
 {
 public:
@@ -67,6 +79,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show) {
+            // Sent before the dialog chooses its default button.
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (dialog && !isQtDialog(dialog) && !dialog->property(kPressOnEnter).toBool())
+                drawNoDefaultButton(dialog);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto *key = static_cast<QKeyEvent *>(event);

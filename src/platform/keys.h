@@ -7,6 +7,7 @@
 // - Enter that no control took does nothing in a dialog of ours unless the dialog was given an
 //   Enter button (pressOnEnter): Qt would press the first auto-default button, so Enter in a box
 //   would close the dialog.
+//   The button drawn as default is that Enter button; a dialog without one draws none as default.
 // - Esc does nothing in a dialog of ours unless the dialog was given a cancel key
 //   (cancelOnEscape). Qt's own dialogs (messages, file choice, print preview) keep their keys.
 //

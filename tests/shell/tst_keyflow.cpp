@@ -179,6 +179,8 @@ private slots:
     void selectionNotCurrentItem();
     void deleteOnARowIsTheDeleteCommand_data();
     void deleteOnARowIsTheDeleteCommand();
+    void theDefaultButtonIsTheEnterButton_data();
+    void theDefaultButtonIsTheEnterButton();
     void loginStartsInThePasswordBox();
 
 private:
@@ -654,6 +656,55 @@ void TstKeyFlow::deleteOnARowIsTheDeleteCommand()
     QCOMPARE(rows, left);
     QCOMPARE(m_fx->msgs->shown.size(), dialog == u"frmUserMng"_s ? 1 : 0);
     QVERIFY(o.dialog->isVisible());
+}
+
+void TstKeyFlow::theDefaultButtonIsTheEnterButton_data()
+{
+    // The buttons drawn as default while `box` has the focus, when the dialog opens and after Tab
+    // has been through every control and back.
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("drawn");
+    QTest::newRow("打开门窗图") << u"frmOpenPicture"_s << u"txtCBN"_s << QStringList{u"OKButton"_s};
+    QTest::newRow("价格输入") << u"frmPrice"_s << u"Text1"_s << QStringList{u"OKButton"_s};
+    QTest::newRow("厂家") << u"frmInputCJ"_s << u"Text10"_s << QStringList();
+    QTest::newRow("保存文件名") << u"frmSavePicEX"_s << u"Text2"_s << QStringList();
+    QTest::newRow("输入文字") << u"frmInput"_s << u"Text1"_s << QStringList();
+    QTest::newRow("设置") << u"settings"_s << u"txtCompany"_s << QStringList();
+}
+
+// The button drawn as default is the one Enter presses: the dialog's Enter button, or none where
+// Enter in a box only moves on.
+void TstKeyFlow::theDefaultButtonIsTheEnterButton()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    QFETCH(QStringList, drawn);
+    QString err;
+    QCOMPARE(int(app::OpenMainDatabase(nullptr, &err)), int(app::OpenStatus::Opened));
+    Opened o;
+    if (dialog == u"settings"_s)
+        o.owner.reset(o.dialog = makeDialog(dialog));
+    else
+        o = openDialog(dialog);
+    QVERIFY(o.dialog);
+    o.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(o.dialog));
+    const auto drawnAsDefault = [&o] {
+        QStringList names;
+        for (const QPushButton *b : o.dialog->findChildren<QPushButton *>())
+            if (b->isDefault())
+                names << b->objectName();
+        return names;
+    };
+    auto *target = o.dialog->findChild<QWidget *>(box);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(drawnAsDefault(), drawn);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(o.dialog->focusWidget(), Qt::Key_Tab);
+    target->setFocus();
+    QCOMPARE(drawnAsDefault(), drawn);
 }
 
 void TstKeyFlow::loginStartsInThePasswordBox()
