@@ -307,6 +307,14 @@ void TstWindowKeys::billRowByEnter()
     QCOMPARE(focused()->objectName(), u"cmdOK"_s);
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(profiles->topLevelItem(0)->text(3), u"B-2*50"_s);
+    // The work goes on in the list, on the row; 取消 (Alt+C) of another edit brings it back there too.
+    QCOMPARE(focused(), profiles);
+    QTest::keyClick(profiles, Qt::Key_Return);
+    QTest::keyClicks(focused(), u"9"_s);
+    QTest::keyClick(focused(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!editor->editedBillRow());
+    QCOMPARE(focused(), profiles);
+    QCOMPARE(profiles->topLevelItem(0)->text(0), u"框"_s);
 
     // Delete on the row removes it from the list, as 移除 does; the stored bill keeps it until saved.
     profiles->setFocus();

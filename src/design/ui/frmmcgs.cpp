@@ -359,10 +359,20 @@ void FrmMCGS::cmdOK()
             m_editedRow->setText(i, m_boxes[size_t(i)]->text());
         m_billChanged = true;
     }
-    setRowEditing(false);
+    closeRowEditor();
 }
 
-void FrmMCGS::cmdCancel() { setRowEditing(false); }
+void FrmMCGS::cmdCancel() { closeRowEditor(); }
+
+// The work goes on in the bill list, on the row: 确定 and 取消 are off once the editor closes, and
+// the focus would go round to the catalogue, where the next arrow key changes the list shown.
+void FrmMCGS::closeRowEditor()
+{
+    QTreeWidget *list = m_editedList;
+    setRowEditing(false);
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+}
 
 bool FrmMCGS::SaveMCBillLists()
 {

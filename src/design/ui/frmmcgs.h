@@ -94,6 +94,7 @@ private:
     void setTabOrderAsShown();
     void replaceMaterial(bool sameGroup);
     void setRowEditing(bool on);
+    void closeRowEditor();
     void rowClicked(QTreeWidgetItem *item);
     void showRow(BillKind kind, int row);
     int boxIndex(QObject *watched) const;
