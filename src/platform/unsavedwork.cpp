@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace platform {
 
 QStringList unsavedWorkIn(const QMdiArea *area)
@@ -21,6 +23,19 @@ bool closeDiscardingWork(QMdiArea *area)
         if (auto *work = dynamic_cast<UnsavedWork *>(sub->widget()))
             work->discardUnsavedWork();
     area->closeAllSubWindows();
+    return area->subWindowList().isEmpty();
+}
+
+bool closeAskingFirst(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> windows = area->subWindowList();
+    std::stable_partition(windows.begin(), windows.end(), [](const QMdiSubWindow *sub) {
+        const auto *work = dynamic_cast<const UnsavedWork *>(sub->widget());
+        return work && !work->unsavedWork().isEmpty();
+    });
+    for (QMdiSubWindow *sub : windows)
+        if (!sub->close())
+            return false;
     return area->subWindowList().isEmpty();
 }
 

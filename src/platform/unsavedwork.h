@@ -26,4 +26,9 @@ QStringList unsavedWorkIn(const QMdiArea *area);
 // is left open.
 bool closeDiscardingWork(QMdiArea *area);
 
+// Closes every work window of `area`, those with unsaved work first, each with its own question.
+// The first kept open (its question answered 取消) stops there: it and every window that had
+// nothing to lose stay open. True when none is left open.
+bool closeAskingFirst(QMdiArea *area);
+
 } // namespace platform

@@ -332,15 +332,10 @@ void MDIMain::ShowHelp()
 }
 
 // Work windows with unsaved changes ask first, one after another; the first that stays open (its
-// question answered 取消) keeps the program running and the rest are not asked.
+// question answered 取消) keeps the program running, with the windows that had nothing to lose.
 void MDIMain::closeEvent(QCloseEvent *event)
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        if (!sub->close()) {
-            event->ignore();
-            return;
-        }
-    if (!m_mdi->subWindowList().isEmpty()) {
+    if (!platform::closeAskingFirst(m_mdi)) {
         event->ignore();
         return;
     }

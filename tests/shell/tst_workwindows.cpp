@@ -258,12 +258,15 @@ void TstWorkWindows::ctrlF4ClosesTheActiveWorkWindow()
 }
 
 // 退出 (Ctrl+X) and closing the main window let each work window ask its save question first;
-// 取消 there keeps the program, with the work.
+// 取消 there keeps the program, with the work and the windows opened before it that had none.
 void TstWorkWindows::quittingAsksEachWorkWindowFirst()
 {
     shell::MDIMain w;
     showMain(w);
     QVERIFY(typedata::fillLibrary());
+    w.ShowDatabaseWindow();
+    QPointer<catalogue::FrmDatabase> catalogue = w.findChild<catalogue::FrmDatabase *>();
+    QVERIFY(catalogue);
     QPointer<design::FrmMCGS> e = openDirtyEditor(w, 3);
     QTRY_VERIFY(e && e->isActiveWindow());
     const design::Bill shown = design::billFromLists(e->lists());
@@ -274,6 +277,8 @@ void TstWorkWindows::quittingAsksEachWorkWindowFirst()
     QVERIFY(w.isVisible());
     QVERIFY(e);
     QCOMPARE(design::billFromLists(e->lists()), shown);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 2);
+    QVERIFY(catalogue && catalogue->isVisible());
 
     // Alt+F4 reaches the main window as a close request.
     m_fx->msgs->clear();
