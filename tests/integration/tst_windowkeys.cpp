@@ -36,6 +36,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using design::BillKind;
 using testfixture::exec;
@@ -75,6 +77,17 @@ bool activate(QDialog *d)
     d->show();
     d->activateWindow();
     return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+}
+
+// Down a tree by the arrow keys, opening each node on the way, until `reached` holds for the current
+// node; false when it never does.
+bool walkTreeTo(QTreeWidget *tree, const std::function<bool(const QTreeWidgetItem *)> &reached)
+{
+    for (int i = 0; i < 12 && !(tree->currentItem() && reached(tree->currentItem())); ++i) {
+        const QTreeWidgetItem *node = tree->currentItem();
+        QTest::keyClick(tree, node && node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+    }
+    return tree->currentItem() && reached(tree->currentItem());
 }
 
 // Where a key for the main window goes: its focused control, or the window itself.
@@ -239,12 +252,10 @@ design::FrmDesign *TstWindowKeys::openTypeTree(shell::MDIMain &w, const QString 
     auto *types = w.findChild<design::FrmDesign *>();
     if (!types || !QTest::qWaitFor([types] { return types->isActiveWindow(); }) || focused() != types->tree())
         return nullptr;
-    // Down the tree, opening each node on the way, until the node is current.
-    for (int i = 0; i < 12 && design::FrmDesign::nodeTag(types->selectedNode()) != tag; ++i) {
-        QTreeWidgetItem *node = types->tree()->currentItem();
-        QTest::keyClick(types->tree(), node && node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
-    }
-    return design::FrmDesign::nodeTag(types->selectedNode()) == tag ? types : nullptr;
+    const bool reached = walkTreeTo(types->tree(), [&tag](const QTreeWidgetItem *node) {
+        return design::FrmDesign::nodeTag(node) == tag;
+    });
+    return reached ? types : nullptr;
 }
 
 design::FrmMCGS *TstWindowKeys::openBillEditor(shell::MDIMain &w, qint64 type)
@@ -770,10 +781,7 @@ void TstWindowKeys::escapeOnTheSaveQuestionKeepsTheRows()
     // The catalogue tree down to the series, Tab to its list, Enter on the profile: 选入.
     QTreeWidget *catalogue = editor->browser()->tree();
     QCOMPARE(focused(), catalogue);
-    for (int i = 0; i < 12 && !(catalogue->currentItem() && catalogue->currentItem()->text(0) == u"S60"_s); ++i) {
-        QTreeWidgetItem *node = catalogue->currentItem();
-        QTest::keyClick(catalogue, node && node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
-    }
+    QVERIFY(walkTreeTo(catalogue, [](const QTreeWidgetItem *node) { return node->text(0) == u"S60"_s; }));
     QVERIFY(tabTo(editor->browser()->list()));
     QTest::keyClick(focused(), Qt::Key_Return);
     QTreeWidget *profiles = editor->list(BillKind::Profile);
