@@ -368,12 +368,27 @@ bool FrmDraw::OpenDrawingFile()
     m_fileFolder = QFileInfo(path).absolutePath();
     const bool dxf = QFileInfo(path).suffix().compare(u"dxf"_s, Qt::CaseInsensitive) == 0;
     QString err;
+    // What the reading tells (what it left out, what did not fit) is shown over the drawing it
+    // speaks of, not over the one it replaces; a file refused tells only why.
+    struct Told
+    {
+        QString text;
+        QString title;
+        NoticeIcon icon;
+    };
+    QList<Told> told;
+    const NoticeHandler shown = setNoticeHandler(
+        [&told](const QString &text, const QString &title, NoticeIcon icon) { told.append({text, title, icon}); });
+    const bool read = dxf ? m_pic.InputDXF(path, &err) : m_pic.Open_File(path, &err);
+    setNoticeHandler(shown);
     // Either way a file that cannot be read leaves the drawing on screen as it was.
-    if (!(dxf ? m_pic.InputDXF(path, &err) : m_pic.Open_File(path, &err))) {
+    if (!read) {
         platform::showError(this, fileReadFailure(path, err));
         return false;
     }
     showDrawing();
+    for (const Told &t : std::as_const(told))
+        notice(t.text, t.title, t.icon);
     if (dxf)
         m_imported = true; // not saved anywhere yet, even when it draws what was there before
     else
