@@ -25,7 +25,7 @@ float single(const QString &text, SimpleField field, const QString &caption)
         throw Failure{{field, caption + u"不是有效的数字！"_s}};
     const float v = float(platform::val(text));
     if (!std::isfinite(v))
-        throw Failure{{field, caption + u"超出允许范围！"_s}};
+        throw Failure{{field, outOfRange(caption)}};
     return v;
 }
 
@@ -33,7 +33,7 @@ int whole(float value, SimpleField field, const QString &caption)
 {
     const std::optional<qint64> r = platform::roundHalfEven(double(value), -32768, 32767);
     if (!r)
-        throw Failure{{field, caption + u"超出允许范围！"_s}};
+        throw Failure{{field, outOfRange(caption)}};
     return int(*r);
 }
 
@@ -196,7 +196,7 @@ SimpleWindValues compute(const SimpleWindInput &in)
     if (v.wk == 0.0f)
         throw Failure{{SimpleField::BasicPressure, u"风荷载标准值为0，无法计算单片玻璃最大许用面积！"_s}};
     if (!std::isfinite(v.wk))
-        throw Failure{{SimpleField::BasicPressure, u"风荷载标准值超出允许范围！"_s}};
+        throw Failure{{SimpleField::BasicPressure, outOfRange(u"风荷载标准值"_s)}};
 
     v.a = *GetGlassFactor(in.glassType);
     v.thinGlass = t <= 6;
@@ -217,7 +217,7 @@ SimpleWindValues compute(const SimpleWindInput &in)
     v.fmax = float(raw / 1e7);
     v.allowedDeflection = d.length / 180.0;
     if (!std::isfinite(v.fmax) || !std::isfinite(v.amax) || !std::isfinite(v.allowedDeflection))
-        throw Failure{{SimpleField::None, u"计算结果超出允许范围，请检查输入数据！"_s}};
+        throw Failure{{SimpleField::None, kResultOutOfRange}};
     v.memberOk = float(v.allowedDeflection) > v.fmax;
     return v;
 }
