@@ -84,9 +84,23 @@ std::optional<InputProblem> CheckWindInput(const SimpleWindInput &in)
 
 namespace {
 
+// The sizes a window type's deflection takes as whole numbers (see deflectionLoads): the sash of the
+// two-sash window, its width for the one with transom and mullion, the transom height of the types
+// whose transom load is worked out from it whole.
+bool readWhole(SimpleField field, int windowType)
+{
+    switch (field) {
+    case SimpleField::SashWidth: return windowType == 0 || windowType == 2;
+    case SimpleField::SashHeight: return windowType == 0;
+    case SimpleField::TransomHeight: return windowType == 1 || windowType == 2 || windowType == 5;
+    default: return false;
+    }
+}
+
 // Every load, size and section value must be above 0: a pasted "-0.8" or a "0" would give a report
 // of a negative wind load or of a glass of no width. Refused at OK in the order of the required
-// fields, each value as the computation reads it (the glass sizes as whole numbers).
+// fields, each value as the computation reads it (the glass sizes as whole numbers, and the sizes
+// the window type rounds).
 void requirePositive(const SimpleWindInput &in)
 {
     struct Positive
@@ -113,7 +127,8 @@ void requirePositive(const SimpleWindInput &in)
         if (!p.applies)
             continue;
         const float v = single(p.text, p.field, p.caption);
-        const double used = p.wholeNumber ? double(whole(v, p.field, p.caption)) : double(v);
+        const bool wholeNumber = p.wholeNumber || readWhole(p.field, in.windowType);
+        const double used = wholeNumber ? double(whole(v, p.field, p.caption)) : double(v);
         if (!(used > 0))
             throw Failure{{p.field, mustBePositive(p.caption)}};
     }
