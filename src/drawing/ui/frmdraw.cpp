@@ -247,30 +247,17 @@ void FrmDraw::PicMouseDown(Qt::MouseButton button, QPointF pos)
     if (m_snapOn)
         p = SnapToGrid(p);
     m_lastPoint = p;
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty())
-        m_pic.StepCommand(running, button == Qt::LeftButton ? 0 : 1, p.X, p.Y);
+    stepRunningCommand(m_pic, p, button == Qt::LeftButton);
 }
 
 void FrmDraw::PicMouseMove(QPointF pos)
 {
     const DrawPoint p = SnapToGrid({float(pos.x()), float(pos.y())});
     Panels[1]->setText(coordinateText(p));
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty() && running != u"String")
-        m_pic.StepCommand(running, 2, p.X, p.Y);
+    moveInRunningCommand(m_pic, p);
 }
 
-void FrmDraw::StartCommand(const QString &name)
-{
-    // A start sent into a running command would be taken as its next point at (0, 0).
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty())
-        m_pic.StepCommand(running, 1, 0, 0);
-    else if (m_pic.StepNo != 0)
-        m_pic.StepCommand(name, 1, 0, 0);
-    m_pic.StepCommand(name, 0, 0, 0);
-}
+void FrmDraw::StartCommand(const QString &name) { startCommand(m_pic, name); }
 
 void FrmDraw::ExecuteCommand(const QString &text)
 {
@@ -285,13 +272,9 @@ void FrmDraw::ExecuteCommand(const QString &text)
     }
     if (in.kind != CommandInput::Kind::Command)
         return;
+    if (const QString name = drawingCommandName(in.command); !name.isEmpty())
+        return StartCommand(name);
     switch (in.command) {
-    case EditorCommand::Line: StartCommand(u"Line"_s); break;
-    case EditorCommand::Rec: StartCommand(u"Rec"_s); break;
-    case EditorCommand::Dim: StartCommand(u"Dim"_s); break;
-    case EditorCommand::Dir: StartCommand(u"Dir"_s); break;
-    case EditorCommand::String: StartCommand(u"String"_s); break;
-    case EditorCommand::Del: StartCommand(u"Del"_s); break;
     case EditorCommand::Refresh: NewDrawing(); break;
     case EditorCommand::Redraw: Redraw(); break;
     case EditorCommand::OpenLibrary: OpenLibraryDrawing(); break;
@@ -299,6 +282,7 @@ void FrmDraw::ExecuteCommand(const QString &text)
     case EditorCommand::Print: PrintDrawing(); break;
     case EditorCommand::Quit: CloseWindow(); break;
     case EditorCommand::Escape: PicMouseDown(Qt::RightButton, QPointF(0, 0)); break;
+    default: break;
     }
 }
 
