@@ -1245,6 +1245,9 @@ private slots:
                 QCOMPARE(rows->at(0).count.toInt(), 5);
                 QTest::keyClick(dlg->Tvw1, Qt::Key_Up);
                 QCOMPARE(columnTexts(dlg->LvwBZ, 1), QStringList{u"3000"_s});
+                // The value editor no longer shows the other node's label.
+                QCOMPARE(dlg->LblBZ->text(), u"标注："_s);
+                QCOMPARE(dlg->TxtBZ->text(), QString());
             }();
             dlg->reject();
             return dlg->result();

@@ -238,8 +238,7 @@ void FrmAddGCZHMC::forgetCurrentNode()
 void FrmAddGCZHMC::Tvw_NodeClick(QTreeWidgetItem *node)
 {
     const QString tag = nodeTag(node);
-    LvwBZ->clear();
-    CmdChange->setEnabled(false);
+    clearLabels();
     m_current.reset();
     if (!tag.startsWith(u'3'))
         return;
@@ -266,8 +265,9 @@ void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
     QList<NamedDimension> dims;
     for (const ComponentRow &row : *rows)
         dims << row.dim;
+    // The value editor held a label of the node shown before.
+    clearLabels();
     fillLabelList(LvwBZ, dims);
-    CmdChange->setEnabled(false);
 }
 
 void FrmAddGCZHMC::CmdSaveBZ_Click()
