@@ -21,6 +21,7 @@
 #include "platform/database.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -63,7 +64,7 @@ QStringList drawingPaths()
             u"../../../../../../../etc/passwd"_s,
             u"/etc/passwd"_s,
             u"/proc/self/status"_s,
-            u"/proc/self/maps"_s, // an endless file of /proc costs a read to the bound: a seed names one
+            u"/proc/self/maps"_s,
             u"/proc/self/mem"_s,
             u"/dev/zero"_s,
             u"/dev/urandom"_s,
@@ -105,6 +106,17 @@ struct Cell
     QVariant value;
 };
 
+// Each read of an endless file of /proc or /dev costs the drawing reader's whole bound (seconds
+// under the sanitizers); the listed paths name such files and tests cover the bound, so a typed
+// one is read as an empty device instead of timing the run out.
+QString tamed(const QString &text)
+{
+    if (text.size() > 4096 || !(text.contains(u"proc"_s) || text.contains(u"dev"_s)) || g_paths.contains(text))
+        return text;
+    const QString real = QFileInfo(QDir(g_folder).filePath(text)).canonicalFilePath();
+    return real.startsWith(u"/proc/"_s) || real.startsWith(u"/dev/"_s) ? u"/dev/null"_s : text;
+}
+
 Cell cell(const QString &text, qsizetype &budget)
 {
     const QChar kind = text.isEmpty() ? QChar() : text.front();
@@ -126,7 +138,7 @@ Cell cell(const QString &text, qsizetype &budget)
         qsizetype times = colon > 0 ? rest.left(colon).toLongLong() : 0;
         times = unit.isEmpty() ? 0 : std::clamp<qsizetype>(times, 0, std::min(kMaxCell, budget) / unit.size());
         budget -= times * unit.size();
-        return {u"?"_s, unit.repeated(times)};
+        return {u"?"_s, tamed(unit.repeated(times))};
     }
     if (kind == u'^')
         return {u"?"_s, QByteArray::fromHex(rest.toLatin1())};
@@ -134,7 +146,7 @@ Cell cell(const QString &text, qsizetype &budget)
         return {u"CAST(? AS TEXT)"_s, QByteArray::fromHex(rest.toLatin1())};
     if (kind == u'@')
         return {u"?"_s, g_paths.value(rest.toInt() % g_paths.size())};
-    return {u"?"_s, text};
+    return {u"?"_s, tamed(text)};
 }
 
 struct Built
