@@ -1,24 +1,13 @@
 // Backups (.MBK) and older databases: a restore and an import of any file leave a main database
 // that still opens, and refuse what they cannot read.
-#include "fuzzsupport.h"
+#include "fuzzdata.h"
 
 #include "app/backupstore.h"
-#include "app/maindb.h"
-#include "app/schema.h"
 #include "drawing/import.h"
-#include "platform/datafolder.h"
-#include "platform/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::application();
-    platform::setDataFolder(fuzz::scratch().filePath(QStringLiteral("data")));
-    platform::SettingsStore::useFile(fuzz::scratch().filePath(QStringLiteral("settings.ini")));
-    QString error;
-    if (!app::ensureDataFolder(&error) || app::OpenMainDatabase(nullptr, &error) != app::OpenStatus::Opened) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::abort();
-    }
+    fuzz::openDataFolder();
     return 0;
 }
 

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -42,6 +44,12 @@ inline QString inputFile(const uint8_t *data, size_t size, const QString &name)
         || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
         std::abort();
     return path;
+}
+
+// The input read as UTF-8 text, split at line feeds: one typed field per line.
+inline QStringList lines(const uint8_t *data, size_t size)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
 }
 
 // A property of the program that the input broke: reported as a crash, with the input kept.

@@ -16,7 +16,8 @@ shift || true
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then
   TARGETS=(fuzz_mc fuzz_dxf fuzz_ddd fuzz_workbook fuzz_formulasheet fuzz_formula fuzz_number fuzz_settings
-           fuzz_oldbase fuzz_formulabook)
+           fuzz_oldbase fuzz_formulabook fuzz_oldtables fuzz_windcheck fuzz_drawcommand fuzz_catalogue
+           fuzz_warehousequery fuzz_login fuzz_billtext)
 fi
 
 source "$ROOT/scripts/packages.sh"

@@ -10,16 +10,17 @@ bool isCatalogueNumber(QStringView text) { return catalogueNumber(text).has_valu
 
 std::optional<double> catalogueNumber(QStringView text)
 {
-    // The keys the boxes let through, and exactly one number made of them.
+    // The keys the boxes let through, and exactly one number made of them; or a number exactly as the
+    // lists show it, which the edit dialog is filled with ("1E+15", "1E-06").
+    bool typed = true;
     for (const QChar c : text)
-        if ((c < u'0' || c > u'9') && c != u'.' && c != u' ' && c != u'\t')
-            return std::nullopt;
-    if (!platform::isNumeric(text))
+        typed = typed && ((c >= u'0' && c <= u'9') || c == u'.' || c == u' ' || c == u'\t');
+    if (!(typed && platform::isNumeric(text)) && !platform::isPlainNumber(text))
         return std::nullopt;
     // A number too large for a double must not be stored as something else.
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (!ok || !std::isfinite(v) || v < 0)
         return std::nullopt;
     return v;
 }

@@ -11,7 +11,8 @@
 namespace catalogue {
 
 // A number as the numeric boxes take it: digits with at most one "." and at least one digit, blanks
-// around allowed. "1.2.3", ".", "", "-5", "1E3" and pasted words are not.
+// around allowed; or a number not below 0 exactly as the lists show it ("1E+15", "1E-06"), since a
+// row's texts refill the edit dialog. "1.2.3", ".", "", "-5", "1E3" and pasted words are not.
 bool isCatalogueNumber(QStringView text);
 // Its value; nullopt when it is not such a number (or too large to be finite).
 std::optional<double> catalogueNumber(QStringView text);

@@ -480,21 +480,27 @@ void Import::addDimension(const Record &r)
         else if (g.code == 2 && blockName.isEmpty())
             blockName = trimmed(g).toString();
     }
+    const auto measurement = [&] {
+        double measured = v[42];
+        if (!(measured > 0)) {
+            const double dx = v[14] - v[13], dy = v[24] - v[23];
+            const double angle = v[50] * std::numbers::pi / 180;
+            measured = type == 1 ? std::hypot(dx, dy) : std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
+        }
+        return measurementText(measured, m_decimals);
+    };
     const auto block = m_blocks.find(blockName);
     if (!blockName.isEmpty() && block != m_blocks.end() && block->second.entities > 0) {
-        // CAD draws the dimension into its block: the text there is the text it shows.
+        // CAD draws the dimension into its block: the text there is the text it shows. Some writers
+        // copy a text such as "窗宽<>" there as it stands instead of putting the measurement in.
         text = block->second.texts.join(u' ');
+        if (text.contains(u"<>"_s))
+            text.replace(u"<>"_s, measurement());
     } else {
         const QString typed = textGroup ? raw(*textGroup) : QString();
         if (typed != u" ") { // a single blank hides the text
-            double measured = v[42];
-            if (!(measured > 0)) {
-                const double dx = v[14] - v[13], dy = v[24] - v[23];
-                const double angle = v[50] * std::numbers::pi / 180;
-                measured = type == 1 ? std::hypot(dx, dy) : std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
-            }
             text = dxfShownText(typed.isEmpty() ? u"<>"_s : typed, true);
-            text.replace(u"<>"_s, measurementText(measured, m_decimals));
+            text.replace(u"<>"_s, measurement());
         }
     }
     append(Kind::Dim, {drawPoint(v[13], v[23]), drawPoint(v[14], v[24]), drawPoint(v[10], v[20])});

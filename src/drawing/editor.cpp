@@ -77,6 +77,44 @@ CommandInput parseCommandLine(const QString &text, DrawPoint last, GridStep step
     return {};
 }
 
+QString drawingCommandName(EditorCommand command)
+{
+    switch (command) {
+    case EditorCommand::Line: return u"Line"_s;
+    case EditorCommand::Rec: return u"Rec"_s;
+    case EditorCommand::Dim: return u"Dim"_s;
+    case EditorCommand::Dir: return u"Dir"_s;
+    case EditorCommand::String: return u"String"_s;
+    case EditorCommand::Del: return u"Del"_s;
+    default: return {};
+    }
+}
+
+void startCommand(CPictire &pic, const QString &name)
+{
+    // A start sent into a running command would be taken as its next point at (0, 0).
+    const QString running = pic.GetCurDraw();
+    if (!running.isEmpty())
+        pic.StepCommand(running, 1, 0, 0);
+    else if (pic.StepNo != 0)
+        pic.StepCommand(name, 1, 0, 0);
+    pic.StepCommand(name, 0, 0, 0);
+}
+
+void stepRunningCommand(CPictire &pic, DrawPoint p, bool leftButton)
+{
+    const QString running = pic.GetCurDraw();
+    if (!running.isEmpty())
+        pic.StepCommand(running, leftButton ? 0 : 1, p.X, p.Y);
+}
+
+void moveInRunningCommand(CPictire &pic, DrawPoint p)
+{
+    const QString running = pic.GetCurDraw();
+    if (!running.isEmpty() && running != u"String")
+        pic.StepCommand(running, 2, p.X, p.Y);
+}
+
 QString coordinateText(DrawPoint p)
 {
     return platform::statementSingle(p.X) + u","_s + platform::statementSingle(p.Y);

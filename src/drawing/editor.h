@@ -38,6 +38,19 @@ struct CommandInput
 // numbers (0 when there is none). Anything else, and a point out of range, is Nothing.
 CommandInput parseCommandLine(const QString &text, DrawPoint last, GridStep step);
 
+// The drawing command a command word starts ("Line", "Rec", "Dim", "Dir", "String", "Del"); empty
+// for the words the window acts on itself.
+QString drawingCommandName(EditorCommand command);
+
+// Starts the drawing command `name` as its tool button does: a running command is ended first.
+void startCommand(CPictire &pic, const QString &name);
+
+// A point clicked or typed: the running command takes it as its next point (left button) or ends
+// (right button); nothing happens while no command runs.
+void stepRunningCommand(CPictire &pic, DrawPoint p, bool leftButton);
+// A mouse move: the running command draws its rubber band to p (the text command has none).
+void moveInRunningCommand(CPictire &pic, DrawPoint p);
+
 // The pointer readout: each number with a blank in place of a plus sign, " 1200, 960".
 QString coordinateText(DrawPoint p);
 

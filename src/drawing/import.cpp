@@ -59,7 +59,8 @@ QString resolveDrawingFile(const QString &stored, const QStringList &searchFolde
         if (folder.isEmpty())
             continue;
         const QDir dir(folder);
-        if (dir.exists(name))
+        // Only a plain file: a pipe of that name would block the import until someone writes to it.
+        if (QFileInfo(dir.filePath(name)).isFile())
             return dir.filePath(name);
         const QStringList files = dir.entryList(QDir::Files);
         for (const QString &f : files)

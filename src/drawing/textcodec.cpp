@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace drawing {
 
 namespace {
@@ -255,13 +257,34 @@ std::optional<QByteArray> readFileBytes(const QString &path, QString *error)
             *error = file.errorString();
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const auto tooLarge = [&]() -> std::optional<QByteArray> {
         if (error)
-            *error = file.errorString();
+            *error = u"文件太大（超过 %1 MB），不是图形文件。"_s.arg(kMaxDrawingFileBytes >> 20);
         return std::nullopt;
+    };
+    // Files of /proc and devices give a size of 0 and more bytes than that: read up to the bound.
+    if (file.size() > kMaxDrawingFileBytes)
+        return tooLarge();
+    QByteArray bytes(std::clamp<qint64>(file.size() + 1, 1 << 16, kMaxDrawingFileBytes + 1), Qt::Uninitialized);
+    qint64 used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > kMaxDrawingFileBytes)
+                return tooLarge();
+            bytes.resize(std::min<qint64>(2 * used, kMaxDrawingFileBytes + 1));
+        }
+        const qint64 n = file.read(bytes.data() + used, bytes.size() - used);
+        if (n < 0 || file.error() != QFileDevice::NoError) {
+            if (error)
+                *error = file.errorString();
+            return std::nullopt;
+        }
+        if (n == 0) {
+            bytes.truncate(used);
+            return bytes;
+        }
+        used += n;
     }
-    return bytes;
 }
 
 std::optional<QByteArray> encodeGb18030(const QString &text)

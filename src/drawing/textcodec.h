@@ -28,7 +28,12 @@ QStringList dxfLines(const QByteArray &bytes);
 // space (\~) become a blank; a stacked fraction or tolerance \Sa^b; (or a/b, a#b) reads "a/b";
 // \\, \{ and \} are the characters themselves. Blanks around the result are dropped.
 QString dxfShownText(const QString &text, bool mtext);
-// A drawing or DXF file's bytes read whole; nullopt, and the reason in *error, when it cannot be read.
+// Drawing files are some hundred kilobytes, DXF drawings some megabytes: a file that gives more is
+// no drawing (a device or a file of /proc that an older database names reads without end).
+inline constexpr qint64 kMaxDrawingFileBytes = qint64(64) << 20;
+
+// A drawing or DXF file's bytes read whole; nullopt, and the reason in *error, when it cannot be read
+// or gives more than kMaxDrawingFileBytes.
 std::optional<QByteArray> readFileBytes(const QString &path, QString *error);
 // nullopt only when the converter is missing.
 std::optional<QByteArray> encodeGb18030(const QString &text);

@@ -5,6 +5,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -35,13 +36,21 @@ std::optional<PrintQueueState> queueOf(const QPrinter &printer)
         return probe()(printer);
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return std::nullopt;
-    return cupsQueueState(printer.printerName());
+    PrintQueueState state = cupsQueueState(printer.printerName());
+    // The queue's own paper, as its driver describes it (the print dialog reads it the same way).
+    state.paper = QPrinterInfo(printer).defaultPageSize();
+    return state;
+}
+
+void usePaper(QPrinter &printer, const std::optional<PrintQueueState> &state)
+{
+    if (state && state->paper.isValid())
+        printer.setPageSize(state->paper);
 }
 
 // Says why the printer's queue would drop the job; false when it takes jobs.
-bool refused(QWidget *parent, const QPrinter &printer)
+bool refused(QWidget *parent, const std::optional<PrintQueueState> &state)
 {
-    const std::optional<PrintQueueState> state = queueOf(printer);
     const QString why = state ? queueRefusal(*state) : QString();
     if (why.isEmpty())
         return false;
@@ -66,12 +75,16 @@ bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation o
         printer.setDocName(docName);
         // A default printer whose queue refuses jobs is named with its cause; the dialog then offers
         // another printer, as for one that cannot be opened.
-        if (messages().useDefaultPrinter(&printer) && !refused(parent, printer)) {
-            printer.setDocName(docName);
-            switch (paint(printer)) {
-            case PaintOutcome::Done: return true;
-            case PaintOutcome::Stopped: return false;
-            case PaintOutcome::DeviceFailed: defaultFailed = true; break;
+        if (messages().useDefaultPrinter(&printer)) {
+            const std::optional<PrintQueueState> queue = queueOf(printer);
+            if (!refused(parent, queue)) {
+                usePaper(printer, queue);
+                printer.setDocName(docName);
+                switch (paint(printer)) {
+                case PaintOutcome::Done: return true;
+                case PaintOutcome::Stopped: return false;
+                case PaintOutcome::DeviceFailed: defaultFailed = true; break;
+                }
             }
         }
     }
@@ -86,7 +99,8 @@ bool printDocument(QWidget *parent, PrintRoute route, QPageLayout::Orientation o
             reportFailure(parent);
         return false;
     }
-    if (refused(parent, printer))
+    // The paper is the one chosen in the dialog.
+    if (refused(parent, queueOf(printer)))
         return false;
     printer.setDocName(docName);
     switch (paint(printer)) {
@@ -120,9 +134,12 @@ std::unique_ptr<Surface> printPageSurface()
     if (factory())
         return factory()();
     auto surface = std::make_unique<PrinterSurface>();
-    messages().useDefaultPrinter(surface->printer());
+    if (messages().useDefaultPrinter(surface->printer()))
+        useQueuePaper(*surface->printer());
     return surface;
 }
+
+void useQueuePaper(QPrinter &printer) { usePaper(printer, queueOf(printer)); }
 
 void setPrintSurfaceFactory(PrintSurfaceFactory f) { factory() = std::move(f); }
 

@@ -45,6 +45,12 @@ bool printOnSurface(QWidget *parent, PrintRoute route, const QString &docName,
 // A surface with the printer's page size, for laying out before printing.
 std::unique_ptr<Surface> printPageSurface();
 
+// Gives a printer that prints to a queue the paper the queue is set up with, as the print dialog
+// does when the queue is chosen there. Qt starts every printer on A4 (Letter in the US) whatever its
+// queue holds, so a document printed or previewed without the dialog would be laid out for paper
+// the printer does not have. A printer that writes a file keeps its paper.
+void useQueuePaper(QPrinter &printer);
+
 // Tests divert surface printing to surfaces of their own (recordings); no printer is involved then.
 // An empty factory restores the printer.
 using PrintSurfaceFactory = std::function<std::unique_ptr<Surface>()>;

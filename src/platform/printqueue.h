@@ -2,6 +2,7 @@
 // What the print system says of a print queue before a job goes to it. Qt hands a job to CUPS and
 // drops the answer, so a job sent to a queue that refuses it would vanish without a word: the queue
 // is asked first, and a refusal is told to the user with the queue's name and the cause.
+#include <QPageSize>
 #include <QString>
 
 namespace platform {
@@ -16,6 +17,7 @@ struct PrintQueueState
     QString reasons;       // printer-state-reasons, as the print system gives them ("none" left out)
     QString message;       // printer-state-message
     QString error;         // what the print system answered when it could not be asked
+    QPageSize paper;       // the paper the queue is set up with; invalid when it says none
 };
 
 // The named queue ("name" or "name/instance") as CUPS describes it now.

@@ -44,6 +44,7 @@ void previewReport(QWidget *parent, const Report &report, const QString &caption
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(report.orientation);
     printer.setDocName(docName);
+    useQueuePaper(printer); // shown on the paper it will be printed on
     QDialog dialog(parent);
     dialog.setObjectName(u"reportPreview"_s);
     dialog.setWindowTitle(caption);

@@ -17,6 +17,20 @@ namespace {
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
+// Every number of a check, for the report: none may be infinite or no number.
+bool allFinite(const GlassCheckValues &v)
+{
+    for (const double x : {v.a, double(v.t), double(v.amax), v.area, double(v.w), double(v.shortSide),
+                           double(v.longSide), v.q1, v.sw, v.fb, v.c, v.st, v.d, v.u, v.wh, v.n, v.nb, v.nh})
+        if (!std::isfinite(x))
+            return false;
+    for (const MemberValues *m : {&v.transom, &v.mullion})
+        for (const double x : {m->load, m->moment, m->shear, m->bendingStress, m->shearStress})
+            if (!std::isfinite(x))
+                return false;
+    return true;
+}
+
 // A number box of the chain read as the steps read it (Val, as a single), and what refuses it.
 struct PositiveBox
 {
@@ -78,10 +92,10 @@ std::optional<StepProblem> RunBasicLoadStep(const BasicLoadInput &in, FYState &s
         return StepProblem{BasicTerrain, empty, true};
     const std::optional<qint16> minTemp = temperature(in.lowestTemperature);
     if (!minTemp)
-        return StepProblem{BasicLowestTemperature, u"最低温度超出允许范围！"_s, true};
+        return StepProblem{BasicLowestTemperature, outOfRange(u"最低温度"_s), true};
     const std::optional<qint16> maxTemp = temperature(in.highestTemperature);
     if (!maxTemp)
-        return StepProblem{BasicHighestTemperature, u"最高温度超出允许范围！"_s, true};
+        return StepProblem{BasicHighestTemperature, outOfRange(u"最高温度"_s), true};
     if (in.gustFactor.isEmpty())
         return StepProblem{BasicGustFactor, u"阵风系数不能为空!"_s, false};
     if (in.shapeCoefficient.isEmpty())
@@ -95,20 +109,33 @@ std::optional<StepProblem> RunBasicLoadStep(const BasicLoadInput &in, FYState &s
                                         false))
         return problem;
 
+    const float w0 = float(platform::val(in.basicPressure));
+    const float uz = *GetUz01(in.terrain + 1, in.height + 1);
+    const float bgz = float(platform::val(in.gustFactor));
+    const float us = float(platform::val(in.shapeCoefficient));
+    const float wk = float(double(us) * double(bgz) * double(uz) * double(w0));
+    const float designRate = float(platform::val(in.designFactor));
+    // Loads and factors so far from any building that the wind load or the design load is no single
+    // number give no report. (A wind load that comes out 0 is refused by the glass step, by name.)
+    if (!std::isfinite(wk))
+        return StepProblem{BasicPressure, outOfRange(u"风荷载标准值"_s), false};
+    if (!std::isfinite(designLoad(designRate, wk)))
+        return StepProblem{BasicDesignFactor, outOfRange(u"风荷载设计值"_s), false};
+
     FYState &s = state;
     s.FYHeight = in.heightText;
     s.FYCity = in.city;
     s.FYGCMC = in.project;
-    s.FYW0 = float(platform::val(in.basicPressure));
+    s.FYW0 = w0;
     s.FYBuildType = in.buildingKindText;
     s.FYTerrain = in.terrainText;
     s.FYMinTemp = *minTemp;
     s.FYMaxTemp = *maxTemp;
-    s.FYUz = *GetUz01(in.terrain + 1, in.height + 1);
-    s.FYBgz = float(platform::val(in.gustFactor));
-    s.FYUs = float(platform::val(in.shapeCoefficient));
-    s.FYWk = float(double(s.FYUs) * double(s.FYBgz) * double(s.FYUz) * double(s.FYW0));
-    s.FYDesignRate = float(platform::val(in.designFactor));
+    s.FYUz = uz;
+    s.FYBgz = bgz;
+    s.FYUs = us;
+    s.FYWk = wk;
+    s.FYDesignRate = designRate;
     writeLoadReport(s);
     return std::nullopt;
 }
@@ -232,6 +259,8 @@ GlassCheckOutcome computeGlassCheck(const GlassCheckInput &in, float wk, const F
     const double ts = val(in.steelThickness);
     v.transom = memberValues((double(v.w) / 1000.0) * h, double(b), kTransom, ts);
     v.mullion = memberValues(double(float((double(v.w) / 1000.0) * double(b))), h, kMullion, ts);
+    if (!allFinite(v))
+        out.problem = StepProblem{GlassNone, kResultOutOfRange};
     return out;
 }
 

@@ -25,7 +25,7 @@ float single(const QString &text, SimpleField field, const QString &caption)
         throw Failure{{field, caption + u"不是有效的数字！"_s}};
     const float v = float(platform::val(text));
     if (!std::isfinite(v))
-        throw Failure{{field, caption + u"超出允许范围！"_s}};
+        throw Failure{{field, outOfRange(caption)}};
     return v;
 }
 
@@ -33,7 +33,7 @@ int whole(float value, SimpleField field, const QString &caption)
 {
     const std::optional<qint64> r = platform::roundHalfEven(double(value), -32768, 32767);
     if (!r)
-        throw Failure{{field, caption + u"超出允许范围！"_s}};
+        throw Failure{{field, outOfRange(caption)}};
     return int(*r);
 }
 
@@ -84,9 +84,23 @@ std::optional<InputProblem> CheckWindInput(const SimpleWindInput &in)
 
 namespace {
 
+// The sizes a window type's deflection takes as whole numbers (see deflectionLoads): the sash of the
+// two-sash window, its width for the one with transom and mullion, the transom height of the types
+// whose transom load is worked out from it whole.
+bool readWhole(SimpleField field, int windowType)
+{
+    switch (field) {
+    case SimpleField::SashWidth: return windowType == 0 || windowType == 2;
+    case SimpleField::SashHeight: return windowType == 0;
+    case SimpleField::TransomHeight: return windowType == 1 || windowType == 2 || windowType == 5;
+    default: return false;
+    }
+}
+
 // Every load, size and section value must be above 0: a pasted "-0.8" or a "0" would give a report
 // of a negative wind load or of a glass of no width. Refused at OK in the order of the required
-// fields, each value as the computation reads it (the glass sizes as whole numbers).
+// fields, each value as the computation reads it (the glass sizes as whole numbers, and the sizes
+// the window type rounds).
 void requirePositive(const SimpleWindInput &in)
 {
     struct Positive
@@ -113,7 +127,8 @@ void requirePositive(const SimpleWindInput &in)
         if (!p.applies)
             continue;
         const float v = single(p.text, p.field, p.caption);
-        const double used = p.wholeNumber ? double(whole(v, p.field, p.caption)) : double(v);
+        const bool wholeNumber = p.wholeNumber || readWhole(p.field, in.windowType);
+        const double used = wholeNumber ? double(whole(v, p.field, p.caption)) : double(v);
         if (!(used > 0))
             throw Failure{{p.field, mustBePositive(p.caption)}};
     }
@@ -196,7 +211,7 @@ SimpleWindValues compute(const SimpleWindInput &in)
     if (v.wk == 0.0f)
         throw Failure{{SimpleField::BasicPressure, u"风荷载标准值为0，无法计算单片玻璃最大许用面积！"_s}};
     if (!std::isfinite(v.wk))
-        throw Failure{{SimpleField::BasicPressure, u"风荷载标准值超出允许范围！"_s}};
+        throw Failure{{SimpleField::BasicPressure, outOfRange(u"风荷载标准值"_s)}};
 
     v.a = *GetGlassFactor(in.glassType);
     v.thinGlass = t <= 6;
@@ -217,7 +232,7 @@ SimpleWindValues compute(const SimpleWindInput &in)
     v.fmax = float(raw / 1e7);
     v.allowedDeflection = d.length / 180.0;
     if (!std::isfinite(v.fmax) || !std::isfinite(v.amax) || !std::isfinite(v.allowedDeflection))
-        throw Failure{{SimpleField::None, u"计算结果超出允许范围，请检查输入数据！"_s}};
+        throw Failure{{SimpleField::None, kResultOutOfRange}};
     v.memberOk = float(v.allowedDeflection) > v.fmax;
     return v;
 }

@@ -22,6 +22,7 @@ private slots:
     void itemValuesKeepTextsAsTyped();
 
     void rowsComeBackInTableOrderAndGeneralForm();
+    void rowTextsRefillTheEditDialog();
     void numbersFollowTheLargest();
     void failedNumberingInsertsNothing();
     void quotesRoundTrip();
@@ -68,6 +69,11 @@ void TstCatalogueStore::catalogueNumbers_data()
     QTest::newRow("pasted sentence") << u"价格 6000 元"_s << false << 0.0;
     QTest::newRow("sign") << u"-5"_s << false << 0.0;
     QTest::newRow("exponent") << u"1E3"_s << false << 0.0;
+    // What a list shows of a number stored from the boxes comes back into the edit dialog.
+    QTest::newRow("large, as a list shows it") << u"1E+15"_s << true << 1e15;
+    QTest::newRow("small, as a list shows it") << u"1E-06"_s << true << 1e-6;
+    QTest::newRow("negative, as a list shows it") << u"-1E-06"_s << false << 0.0;
+    QTest::newRow("exponent not as a list shows it") << u"1E+03"_s << false << 0.0;
     QTest::newRow("full-width digits") << u"１２"_s << false << 0.0;
     QTest::newRow("too large to be finite") << QString(400, u'9') << false << 0.0;
 }
@@ -165,6 +171,24 @@ void TstCatalogueStore::rowsComeBackInTableOrderAndGeneralForm()
     const auto profile = store.items(ItemKind::Profile, b)->first();
     QCOMPARE(itemRowTexts(profile).mid(0, 7),
              (QStringList{u"乙"_s, u"X60"_s, u"6000"_s, u"2"_s, u"白"_s, u"1.25"_s, u"9000"_s}));
+}
+
+// An edit dialog filled with a stored fitting's row passes its check unchanged, whatever form the row
+// shows its price in.
+void TstCatalogueStore::rowTextsRefillTheEditDialog()
+{
+    CatalogueStore store;
+    for (const QString &typed : {u"1000000000000000"_s, u"0.000001"_s, u"12.5"_s}) {
+        const auto values = itemValues(ItemKind::Fitting, {u"螺钉"_s, u"M4"_s, u"只"_s, typed});
+        QVERIFY(values);
+        const auto id = store.addItem(ItemKind::Fitting, 1, *values);
+        QVERIFY(id);
+        const QStringList shown = itemFieldTexts(store.item(ItemKind::Fitting, *id)->values);
+        FieldCheck check;
+        const auto again = itemValues(ItemKind::Fitting, shown, &check);
+        QVERIFY2(again, qPrintable(shown.last()));
+        QCOMPARE(again->last().toDouble(), values->last().toDouble());
+    }
 }
 
 void TstCatalogueStore::numbersFollowTheLargest()

@@ -178,6 +178,22 @@ void TstDxf::imports_data()
         << QByteArray("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n10\n9\n20\n9\n11\n9\n21\n9\n0\nENDBLK\n0\nENDSEC\n")
                + entities("0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n")
         << u"L(1,2)(3,4)"_s;
+    {
+        // A dimension drawn into the block its group 2 names shows the text drawn there.
+        const auto withBlock = [](const QByteArray &block, const QByteArray &name) {
+            return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n*D1\n" + block + "0\nENDBLK\n0\nENDSEC\n"
+                   + entities("0\nDIMENSION\n2\n" + name + "\n1\n<>\n11\n250\n21\n380\n13\n0\n23\n0\n14\n500\n24\n0\n");
+        };
+        const QByteArray line = "0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n";
+        QTest::newRow("dimension shown by its block")
+            << withBlock(line + "0\nMTEXT\n3\n{\\fArial;宽}\n1\n500mm\n", "*D1") << u"D(0,0)(500,0)(0,0) T(250,380)[宽500mm]"_s;
+        QTest::newRow("a block without a text shows none") << withBlock(line, "*D1") << u"D(0,0)(500,0)(0,0)"_s;
+        QTest::newRow("a block text left as typed") << withBlock("0\nTEXT\n1\n宽<>\n", "*D1")
+                                                    << u"D(0,0)(500,0)(0,0) T(250,380)[宽500]"_s;
+        QTest::newRow("an empty block: measured") << withBlock(QByteArray(), "*D1") << u"D(0,0)(500,0)(0,0) T(250,380)[500]"_s;
+        QTest::newRow("a block not defined: measured") << withBlock(line + "0\nTEXT\n1\n9\n", "*D2")
+                                                       << u"D(0,0)(500,0)(0,0) T(250,380)[500]"_s;
+    }
     QTest::newRow("padded group codes") << entities("  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n")
                                         << u"L(1,2)(3,4)"_s;
     QTest::newRow("value equal to a group code") << entities("0\nLINE\n8\n10\n10\n1\n20\n2\n5\n21\n11\n3\n21\n4\n")
@@ -238,17 +254,17 @@ void TstDxf::filesOfEveryVersionAndEncoding_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("leftOut");
-    // ezdxf leaves "<>" in the text it draws into a dimension's block (CAD writes the measurement
-    // there); the text of the block is what the drawing shows.
+    // ezdxf copies "宽度<>" into the text it draws into a dimension's block as it stands, where CAD
+    // writes the measurement: the measurement is put in there.
     const QString window = u"L(750,0)(750,1800) R(0,0)(1500,1800) D(0,0)(1500,0)(0,-400) T(750,-400)[%1]"_s;
-    QTest::newRow("R12, Chinese code page") << u"r12-ansi936.dxf"_s << window.arg(u"宽度<>"_s)
+    QTest::newRow("R12, Chinese code page") << u"r12-ansi936.dxf"_s << window.arg(u"宽度1500"_s)
                                             << u"未导入：ARC 1，TEXT 1"_s;
     // Its TEXT's degree sign is the byte B0, which neither GBK nor UTF-8 can read.
-    QTest::newRow("R12, Western code page, escapes") << u"r12-ansi1252.dxf"_s << window.arg(u"宽度<>"_s)
+    QTest::newRow("R12, Western code page, escapes") << u"r12-ansi1252.dxf"_s << window.arg(u"宽度1500"_s)
                                                      << u"未导入：ARC 1，TEXT 1"_s;
-    QTest::newRow("R2000, escapes and %%d") << u"r2000-escapes.dxf"_s << window.arg(u"宽度<>°"_s)
+    QTest::newRow("R2000, escapes and %%d") << u"r2000-escapes.dxf"_s << window.arg(u"宽度1500°"_s)
                                           << u"未导入：ARC 1，TEXT 1"_s;
-    QTest::newRow("R2018, UTF-8 whatever the code page") << u"r2018-utf8.dxf"_s << window.arg(u"宽度<>"_s)
+    QTest::newRow("R2018, UTF-8 whatever the code page") << u"r2018-utf8.dxf"_s << window.arg(u"宽度1500"_s)
                                                         << u"未导入：ARC 1，TEXT 1"_s;
 }
 
@@ -358,11 +374,12 @@ void TstDxf::dimensionsAsCadShowsThem_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("notices");
-    // The texts of their blocks, the group 1 texts left aside.
+    // The texts of their blocks, the group 1 texts left aside: the last one's style adds "mm".
     QTest::newRow("drawn into blocks")
         << u"dims-measured.dxf"_s
         << u"D(0,0)(1500,0)(0,-400) D(0,0)(0,1800)(-400,0) D(0,0)(300,400)(-80,60) D(0,1800)(1200,1800)(0,2200) "
-           "T(750,-400)[窗宽1500] T(-400,900)[1800] T(70,260)[500] T(600,2200)[宽度1200]"_s
+           "D(0,0)(1500,0)(0,-700) "
+           "T(750,-400)[窗宽1500] T(-400,900)[1800] T(70,260)[500] T(600,2200)[宽度1200] T(750,-700)[1500mm]"_s
         << QStringList();
     // Without $DIMDEC: four places. Horizontal, vertical (rotated 90 degrees), aligned, 1000/3,
     // a writer's 42 of -1, a 42 of 699.5.

@@ -699,9 +699,19 @@ void TstFrmDraw::openFileImportsDxf()
     area.show();
     QPointer<FrmDraw> f = drawing::ui::showDrawWindow(&area);
     lineAt(f->picture(), 4500); // what was there is replaced
+    f->Redraw();
     m_fx->msgs->fileNames = {path};
+    // Each notice is told over the drawing it speaks of, not over the one it replaces.
+    QStringList toldOver;
+    const drawing::NoticeHandler shown = drawing::setNoticeHandler(
+        [&](const QString &text, const QString &title, drawing::NoticeIcon icon) {
+            toldOver << (drawnAt(*f, {1500, 1500}) && !drawnAt(*f, {1500, 4500}) ? u"new"_s : u"old"_s);
+            shown(text, title, icon);
+        });
     f->CmdOpen->click();
+    drawing::setNoticeHandler(shown);
     QCOMPARE(m_fx->msgs->texts(), messages);
+    QCOMPARE(toldOver, QStringList(messages.size(), u"new"_s));
     QCOMPARE(f->picture().last(Kind::Line), qint16(std::min(lines, 361) - 1));
     QCOMPARE(f->picture().lists().LineArr[0], (TwoPoints{{100, 1500}, {3000, 1500}}));
     QVERIFY(drawnAt(*f, {1500, 1500}));

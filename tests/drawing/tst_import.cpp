@@ -5,6 +5,7 @@
 
 #include "drawing/import.h"
 #include "drawing/store.h"
+#include "drawing/textcodec.h"
 #include "drawing/ui/importdatabase.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,7 @@ private slots:
     void missingSourceTableKeepsRows();
     void resetEmptiesArcs();
     void drawingFileGapsAreListed();
+    void hostileDrawingFilesAreNotRead();
 
 private:
     // An older database: the import tables, 门窗 with its first four columns only.
@@ -291,6 +294,36 @@ void TstImport::drawingFileGapsAreListed()
     expected += u"\n    ……另有 2 个"_s;
     expected += u"\n\n以下 1 个图形文件无法读取，用到它们的门窗图形为空：\n    "_s + m_drawings + u"/broken.MC"_s;
     QCOMPARE(drawing::ui::drawingFileGapsText(gaps), expected);
+}
+
+// Files that are no drawings, named by an older database: a pipe found by its name (opening it would
+// wait for a writer), a file of /proc that reads without end, a file past the reader's bound. The
+// import ends, and their types' drawings are empty.
+void TstImport::hostileDrawingFilesAreNotRead()
+{
+    makeOld();
+    QVERIFY(mkfifo(QFile::encodeName(m_drawings + u"/pipe.MC"_s).constData(), 0600) == 0);
+    const QString huge = m_drawings + u"/huge.MC"_s;
+    {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxDrawingFileBytes + 1));
+    }
+    QString err;
+    QVERIFY(platform::openSqlite(kOld, m_oldPath, &err));
+    {
+        QSqlDatabase old = QSqlDatabase::database(kOld);
+        QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, 50, '管道', 'C:\\old\\pipe.MC')"_s));
+        QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, 51, '无尽', '/proc/self/pagemap')"_s));
+        QVERIFY(exec(old, u"INSERT INTO \"门窗\" VALUES (1, 52, '过大', ?)"_s, {huge}));
+    }
+    platform::closeConnection(kOld);
+
+    DrawingFileGaps gaps;
+    QCOMPARE(drawing::ImportOldDatabase(m_oldPath, &err, &gaps), ImportStatus::Done);
+    QCOMPARE(gaps.missing, (QStringList{u"C:\\nowhere\\none.MC"_s, u"C:\\old\\pipe.MC"_s}));
+    QCOMPARE(gaps.unreadable, (QStringList{u"/proc/self/pagemap"_s, huge}));
+    QCOMPARE(rowCount(app::mainDb(), u"图"_s), 6);
+    QCOMPARE(rows(app::mainDb(), u"SELECT count(*) FROM \"Line\" WHERE Bn > 3"_s), (QList<QVariantList>{{0}}));
 }
 
 QTEST_MAIN(TstImport)

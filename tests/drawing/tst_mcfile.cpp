@@ -1,6 +1,7 @@
 // Drawing files: the exact form written, round trips, the tolerant reader, and failed reads that
 // leave the drawing as it was.
 #include "drawingtest.h"
+#include "drawing/textcodec.h"
 #include "platform/ansicodes.h"
 
 #include <QFile>
@@ -56,6 +57,8 @@ private slots:
     void readerTolerance();
     void failedReadKeepsDrawing_data();
     void failedReadKeepsDrawing();
+    void endlessOrHugeFileIsRefused_data();
+    void endlessOrHugeFileIsRefused();
     void openReplacesEveryKind();
     void capacityWhileReading();
     void failedWriteKeepsOldFile();
@@ -335,6 +338,37 @@ void TstMcFile::failedReadKeepsDrawing()
 
     QVERIFY(!pic.Open_File(path(u"missing.MC"_s), &err));
     QCOMPARE(pic.lists().DimLast, qint16(0));
+}
+
+// A device or a file past the bound is refused by both readers after reading at most the bound, and
+// the drawing stays.
+void TstMcFile::endlessOrHugeFileIsRefused_data()
+{
+    QTest::addColumn<QString>("device"); // empty: a sparse file one byte past the bound
+    QTest::addColumn<bool>("dxf");
+    QTest::newRow("endless device, drawing file") << u"/dev/zero"_s << false;
+    QTest::newRow("endless device, dxf") << u"/dev/zero"_s << true;
+    QTest::newRow("file past the bound, drawing file") << QString() << false;
+    QTest::newRow("file past the bound, dxf") << QString() << true;
+}
+
+void TstMcFile::endlessOrHugeFileIsRefused()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, dxf);
+    QString file = device;
+    if (file.isEmpty()) {
+        file = path(u"huge.MC"_s);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxDrawingFileBytes + 1));
+    }
+    CPictire pic;
+    fill(pic);
+    QString err;
+    QVERIFY(!(dxf ? pic.InputDXF(file, &err) : pic.Open_File(file, &err)));
+    QCOMPARE(err, u"文件太大（超过 64 MB），不是图形文件。"_s);
+    QCOMPARE(pic.lists().LineLast, qint16(0));
+    QCOMPARE(pic.lists().ArcLast, qint16(0));
 }
 
 void TstMcFile::openReplacesEveryKind()

@@ -119,6 +119,7 @@ private slots:
     void pieceListRun();
     void pieceListRunChecks();
     void runWithoutBarLengthCutsNothing();
+    void pieceListFileFaultsAreNamed_data();
     void pieceListFileFaultsAreNamed();
     void tooLargeCountCutsNothing_data();
     void tooLargeCountCutsNothing();
@@ -607,39 +608,62 @@ void TstYHWindows::runWithoutBarLengthCutsNothing()
     QCOMPARE(planMaterials(), QStringList{u"old"_s});
 }
 
+// Files as editors save them (data/make_piece_lists.py): the rows listed and what the user is told.
+void TstYHWindows::pieceListFileFaultsAreNamed_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("rows"); // "length|quantity"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a typo in line 7") << u"typo.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s, u"1500|3"_s, u"600|1"_s}
+                                      << u"数据不合法：\n第 7 行“12OO”不是数字，跳过了第 7、8 行。\n已读入 4 行数据。"_s;
+    QTest::newRow("a last length with no quantity")
+        << u"trailing.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s}
+        << u"第 5 行的长度“1500”是文件的最后一个数，后面没有数量，这个长度没有读入。\n已读入 2 行数据。"_s;
+    QTest::newRow("UTF-16") << u"utf16.DDD"_s << QStringList()
+                            << u"数据不合法：此文件是 UTF-16（Unicode）编码的文本，不能读取。\n"
+                               "请用文本编辑器将它另存为 GBK（ANSI）或 UTF-8 编码的文本后再打开。"_s;
+}
+
 void TstYHWindows::pieceListFileFaultsAreNamed()
 {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
     FrmHandup w(currentCutSettings());
-    m_fx->msgs->fileNames << QFINDTESTDATA(u"data/typo.DDD"_s);
+    m_fx->msgs->fileNames << QFINDTESTDATA(u"data/"_s + fixture);
     click(&w, u"cmdOpen"_s);
-    QCOMPARE(listTexts(child<QTreeWidget>(&w, u"lvw"_s)), (QStringList{u"1200|2"_s, u"800|5"_s, u"1500|3"_s, u"600|1"_s}));
-    QCOMPARE(m_fx->msgs->texts(),
-             QStringList{u"数据不合法：\n第 7 行“12OO”不是数字，跳过了第 7、8 行。\n已读入 4 行数据。"_s});
+    QCOMPARE(listTexts(child<QTreeWidget>(&w, u"lvw"_s)), rows);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{message});
 }
 
 // A count beyond what one material may hold, from a file or typed: the run names it, cuts nothing,
 // keeps the old plan and shows no empty result.
 void TstYHWindows::tooLargeCountCutsNothing_data()
 {
+    QTest::addColumn<QString>("fixture"); // a piece-list file opened first, or none
     QTest::addColumn<QStringList>("rows"); // "length|quantity"
     QTest::addColumn<qint16>("scheme");
     QTest::addColumn<QString>("message");
+    QTest::newRow("a count from a file")
+        << u"huge.DDD"_s << QStringList() << qint16(0)
+        << u"数量“99999999999”过大（列表第 1 行，长度 1200）：一种材料一次最多切 16777215 根，没有进行优化。"_s;
     QTest::newRow("one count")
-        << QStringList{u"800|5"_s, u"1200|99999999999"_s} << qint16(0)
+        << QString() << QStringList{u"800|5"_s, u"1200|99999999999"_s} << qint16(0)
         << u"数量“99999999999”过大（列表第 2 行，长度 1200）：一种材料一次最多切 16777215 根，没有进行优化。"_s;
     QTest::newRow("one length's counts together")
-        << QStringList{u"1200|10000000"_s, u"1200|10000000"_s} << qint16(0)
+        << QString() << QStringList{u"1200|10000000"_s, u"1200|10000000"_s} << qint16(0)
         << u"长度 1200 的数量合计 20000000 过大：一种材料一次最多切 16777215 根，没有进行优化。"_s;
     QTest::newRow("every count together, scheme two")
-        << QStringList{u"1200|10000000"_s, u"800|10000000"_s} << qint16(1)
+        << QString() << QStringList{u"1200|10000000"_s, u"800|10000000"_s} << qint16(1)
         << u"数量合计 20000000 过大：一种材料一次最多切 16777215 根，没有进行优化。"_s;
     QTest::newRow("a length beyond 16 bits")
-        << QStringList{u"99999|1"_s} << qint16(0)
+        << QString() << QStringList{u"99999|1"_s} << qint16(0)
         << u"长度“99999”过大（列表第 1 行）：长度加上料头和两个切口不能超过 32767 毫米，没有进行优化。"_s;
 }
 
 void TstYHWindows::tooLargeCountCutsNothing()
 {
+    QFETCH(QString, fixture);
     QFETCH(QStringList, rows);
     QFETCH(qint16, scheme);
     QFETCH(QString, message);
@@ -647,6 +671,12 @@ void TstYHWindows::tooLargeCountCutsNothing()
     YHScheme = scheme;
     FrmHandup w(currentCutSettings());
     child<QLineEdit>(&w, u"TxtName"_s)->setText(u"K60"_s);
+    if (!fixture.isEmpty()) {
+        m_fx->msgs->fileNames << QFINDTESTDATA(u"data/"_s + fixture);
+        click(&w, u"cmdOpen"_s);
+        // Listed as the file has it, nothing cut short.
+        QCOMPARE(listTexts(child<QTreeWidget>(&w, u"lvw"_s)), (QStringList{u"1200|99999999999"_s, u"800|5"_s}));
+    }
     for (const QString &row : rows) {
         // Typed as the user would; the bar length bounds what may be typed.
         if (row.section(u'|', 0, 0).toInt() < CLC) {

@@ -1,5 +1,6 @@
 // The one print path against print queues that refuse: the refusal is told with the printer's name
-// and its cause, nothing is printed and the print counts as not done; every job carries its title.
+// and its cause, nothing is printed and the print counts as not done; every job carries its title;
+// pages are laid out on the paper of the queue they go to.
 // The queue's answers come from the probe seam, so no print system is needed.
 #include "platform/printing.h"
 #include "platform/printqueue.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,8 @@ private slots:
     void refusedQueuePrintsNothing();
     void previewStaysOpenWhenThePrintIsRefused();
     void jobCarriesItsTitle();
+    void pagesFollowTheQueuesPaper_data();
+    void pagesFollowTheQueuesPaper();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -190,6 +194,55 @@ void TstPrinting::jobCarriesItsTitle()
     for (QChar c : title)
         utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
     QVERIFY(file.readAll().contains(utf16));
+}
+
+void TstPrinting::pagesFollowTheQueuesPaper_data()
+{
+    QTest::addColumn<QPageSize>("paper");    // as the queue is set up
+    QTest::addColumn<QPageSize>("laidOnto"); // what the pages are laid out on
+    QTest::newRow("A4 queue") << QPageSize(QPageSize::A4) << QPageSize(QPageSize::A4);
+    QTest::newRow("Letter queue") << QPageSize(QPageSize::Letter) << QPageSize(QPageSize::Letter);
+    QTest::newRow("queue without a paper") << QPageSize() << QPageSize(QPageSize::A4);
+}
+
+// Straight to the default printer, with no dialog to choose a paper in: the layout surface and the
+// printed job both take the paper of the printer's queue, not Qt's A4.
+void TstPrinting::pagesFollowTheQueuesPaper()
+{
+    QFETCH(QPageSize, paper);
+    QFETCH(QPageSize, laidOnto);
+    const QString pdf = m_dir->filePath(u"bill.pdf"_s);
+    setPrintQueueProbe([paper](const QPrinter &) {
+        PrintQueueState s = queue(true, true, false);
+        s.paper = paper;
+        return s;
+    });
+    m_msgs->onDefaultPrinter = [pdf](QPrinter *p) { return printToPdf(p, pdf); };
+    // The printer measures its paper in whole points.
+    const QSize points = laidOnto.sizePoints();
+    const auto sameSize = [points](QSizeF twips) {
+        return std::abs(twips.width() - points.width() * 20) < 20 && std::abs(twips.height() - points.height() * 20) < 20;
+    };
+
+    const std::unique_ptr<Surface> layout = printPageSurface();
+    QVERIFY(sameSize(QSizeF(layout->width(), layout->height())));
+
+    QSizeF printedOn;
+    QVERIFY(printDocument(nullptr, PrintRoute::DefaultPrinter, QPageLayout::Portrait, u"入库单 - 7"_s,
+                          [&printedOn](QPrinter &p) {
+                              PrinterSurface surface(&p);
+                              printedOn = QSizeF(surface.width(), surface.height());
+                              surface.line({1000, 1000}, {2000, 2000});
+                              surface.endDocument();
+                              return PaintOutcome::Done;
+                          }));
+    QVERIFY(sameSize(printedOn));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch box =
+        QRegularExpression(u"/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"_s).match(QString::fromLatin1(file.readAll()));
+    QVERIFY(box.hasMatch());
+    QVERIFY2(sameSize(QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble()) * 20), qPrintable(box.captured()));
 }
 
 QTEST_MAIN(TstPrinting)

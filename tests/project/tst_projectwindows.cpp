@@ -91,6 +91,23 @@ bool isWhite(const QImage &image, int x, int y)
     return QColor(image.pixel(x, y)) == QColor(Qt::white);
 }
 
+bool isBlank(platform::WidgetSurface *box)
+{
+    const QImage image = box->snapshot();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!isWhite(image, x, y))
+                return false;
+    return true;
+}
+
+// The combined dialog shows no node: no labels, no value being edited, an empty drawing box.
+bool showsNoNode(FrmAddGCZHMC *dlg)
+{
+    return dlg->LvwBZ->topLevelItemCount() == 0 && dlg->LblBZ->text() == u"标注："_s && dlg->TxtBZ->text().isEmpty()
+           && !dlg->CmdChange->isEnabled() && isBlank(dlg->PicMC);
+}
+
 // Drawing 950: a diagonal from (1000, 1000) to (8000, 7000) of the drawing area, with two labels
 // away from it.
 bool saveFramedDrawing()
@@ -763,9 +780,13 @@ private slots:
                 for (int i = 1; i < 6; ++i)
                     if (dlg->Text1[size_t(i)]->text().isEmpty())
                         dlg->Text1[size_t(i)]->setText(u"1"_s);
+                QVERIFY(!showsNoNode(dlg));
                 dlg->CmdAdd_Click();
                 QCOMPARE(dlg->TxtTH->text(), QString());
+                // The nodes' rows now belong to the saved window: no node, label or drawing is left
+                // that stands for them.
                 QCOMPARE(dlg->Tvw1->topLevelItemCount(), 0);
+                QVERIFY(showsNoNode(dlg));
                 workRowsWhileOpen = projectdata::count(u"SELECT count(*) FROM 标注2 WHERE MCBN=-1"_s);
                 // Another save needs a main drawing first.
                 dlg->CmdAdd_Click();
@@ -1287,6 +1308,9 @@ private slots:
                 QCOMPARE(rows->at(0).count.toInt(), 5);
                 QTest::keyClick(dlg->Tvw1, Qt::Key_Up);
                 QCOMPARE(columnTexts(dlg->LvwBZ, 1), QStringList{u"3000"_s});
+                // The value editor no longer shows the other node's label.
+                QCOMPARE(dlg->LblBZ->text(), u"标注："_s);
+                QCOMPARE(dlg->TxtBZ->text(), QString());
                 // 移除 is not offered while a window is edited, nor is it on Delete.
                 const QStringList components = columnTexts(dlg->Tvw1, 0);
                 QTest::keyClick(dlg->Tvw1, Qt::Key_Delete);

@@ -60,8 +60,8 @@ class TstFullCheck : public QObject
 private slots:
     void basicStepDefaults();
     void basicStepHeightCoefficient();
-    void basicStepRefusesLoadsNotAboveZero_data();
-    void basicStepRefusesLoadsNotAboveZero();
+    void basicStepRefusesLoadsItCannotReport_data();
+    void basicStepRefusesLoadsItCannotReport();
     void basicStepRefusals_data();
     void basicStepRefusals();
     void basicStepRunsAgain();
@@ -121,7 +121,7 @@ void TstFullCheck::basicStepHeightCoefficient()
     QCOMPARE(s.FYReport[7], u"   建筑物高度:>=400m"_s);
 }
 
-void TstFullCheck::basicStepRefusesLoadsNotAboveZero_data()
+void TstFullCheck::basicStepRefusesLoadsItCannotReport_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -142,19 +142,25 @@ void TstFullCheck::basicStepRefusesLoadsNotAboveZero_data()
                                         << int(BasicDesignFactor);
     QTest::newRow("empty design factor") << u"rate"_s << QString() << u"风荷载设计值系数必须大于0！"_s
                                          << int(BasicDesignFactor);
+    // Each above 0, but the wind load or the design load they give is no single number.
+    QTest::newRow("wind load past a single") << u"w0,bgz"_s << u"1e30"_s << u"风荷载标准值超出允许范围！"_s
+                                             << int(BasicPressure);
+    QTest::newRow("design load past a single") << u"w0,rate"_s << u"1e20"_s << u"风荷载设计值超出允许范围！"_s
+                                               << int(BasicDesignFactor);
 }
 
-void TstFullCheck::basicStepRefusesLoadsNotAboveZero()
+void TstFullCheck::basicStepRefusesLoadsItCannotReport()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QString, message);
     QFETCH(int, focus);
     BasicLoadInput in = basicDefaults();
-    if (key == u"w0"_s) in.basicPressure = value;
-    if (key == u"bgz"_s) in.gustFactor = value;
-    if (key == u"us"_s) in.shapeCoefficient = value;
-    if (key == u"rate"_s) in.designFactor = value;
+    const QStringList keys = key.split(u',');
+    if (keys.contains(u"w0"_s)) in.basicPressure = value;
+    if (keys.contains(u"bgz"_s)) in.gustFactor = value;
+    if (keys.contains(u"us"_s)) in.shapeCoefficient = value;
+    if (keys.contains(u"rate"_s)) in.designFactor = value;
     FYState s;
     s.FYWk = 7.0f;
     const auto problem = RunBasicLoadStep(in, s);
@@ -414,6 +420,9 @@ void TstFullCheck::glassCheckRefusals_data()
     QTest::newRow("typed ratio") << 1.0f << u"ratio"_s << u"-1"_s << int(GlassBendingRatio) << u"请从列表中选择弯曲系数！"_s;
     QTest::newRow("ratio past the list") << 1.0f << u"ratio"_s << u"15"_s << int(GlassBendingRatio)
                                          << u"请从列表中选择弯曲系数！"_s;
+    // The temperature stress of an edge distance beyond any glass is no number.
+    QTest::newRow("result past the range") << 1.0f << u"c"_s << u"1e308"_s << int(GlassNone)
+                                           << u"计算结果超出允许范围，请检查输入数据！"_s;
 }
 
 void TstFullCheck::glassCheckRefusals()

@@ -158,6 +158,19 @@ void TstSimpleCheck::fieldsNotAboveZero_data()
     // The glass sizes are read as whole millimetres: 0.4 is a glass of no width.
     QTest::newRow("glass width rounding to 0") << 1 << u"glassW"_s << u"0.4"_s << u"玻璃宽度必须大于0！"_s
                                                << int(SimpleField::GlassWidth);
+    // So are the sash sizes and the transom height where the window type rounds them; a type that
+    // takes them as typed takes 0.4.
+    QTest::newRow("sash width rounding to 0, two-sash") << 0 << u"sashW"_s << u"0.4"_s << u"扇宽度必须大于0！"_s
+                                                        << int(SimpleField::SashWidth);
+    QTest::newRow("sash height rounding to 0, two-sash") << 0 << u"sashH"_s << u"0.4"_s << u"扇高度必须大于0！"_s
+                                                         << int(SimpleField::SashHeight);
+    QTest::newRow("sash width rounding to 0, transom and mullion")
+        << 2 << u"sashW"_s << u"0.4"_s << u"扇宽度必须大于0！"_s << int(SimpleField::SashWidth);
+    QTest::newRow("transom height rounding to 0, two-sash with transom")
+        << 1 << u"transomH"_s << u"0.4"_s << u"亮子高度必须大于0！"_s << int(SimpleField::TransomHeight);
+    QTest::newRow("sash width below 1, three-sash") << 3 << u"sashW"_s << u"0.4"_s << QString() << int(SimpleField::None);
+    QTest::newRow("transom height below 1, three-sash with transom")
+        << 4 << u"transomH"_s << u"0.4"_s << QString() << int(SimpleField::None);
     // Boxes the window type disables are not read.
     QTest::newRow("negative transom of a type without one") << 0 << u"transomH"_s << u"-500"_s << QString()
                                                             << int(SimpleField::None);

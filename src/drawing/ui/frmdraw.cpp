@@ -247,30 +247,17 @@ void FrmDraw::PicMouseDown(Qt::MouseButton button, QPointF pos)
     if (m_snapOn)
         p = SnapToGrid(p);
     m_lastPoint = p;
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty())
-        m_pic.StepCommand(running, button == Qt::LeftButton ? 0 : 1, p.X, p.Y);
+    stepRunningCommand(m_pic, p, button == Qt::LeftButton);
 }
 
 void FrmDraw::PicMouseMove(QPointF pos)
 {
     const DrawPoint p = SnapToGrid({float(pos.x()), float(pos.y())});
     Panels[1]->setText(coordinateText(p));
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty() && running != u"String")
-        m_pic.StepCommand(running, 2, p.X, p.Y);
+    moveInRunningCommand(m_pic, p);
 }
 
-void FrmDraw::StartCommand(const QString &name)
-{
-    // A start sent into a running command would be taken as its next point at (0, 0).
-    const QString running = m_pic.GetCurDraw();
-    if (!running.isEmpty())
-        m_pic.StepCommand(running, 1, 0, 0);
-    else if (m_pic.StepNo != 0)
-        m_pic.StepCommand(name, 1, 0, 0);
-    m_pic.StepCommand(name, 0, 0, 0);
-}
+void FrmDraw::StartCommand(const QString &name) { startCommand(m_pic, name); }
 
 void FrmDraw::ExecuteCommand(const QString &text)
 {
@@ -285,13 +272,9 @@ void FrmDraw::ExecuteCommand(const QString &text)
     }
     if (in.kind != CommandInput::Kind::Command)
         return;
+    if (const QString name = drawingCommandName(in.command); !name.isEmpty())
+        return StartCommand(name);
     switch (in.command) {
-    case EditorCommand::Line: StartCommand(u"Line"_s); break;
-    case EditorCommand::Rec: StartCommand(u"Rec"_s); break;
-    case EditorCommand::Dim: StartCommand(u"Dim"_s); break;
-    case EditorCommand::Dir: StartCommand(u"Dir"_s); break;
-    case EditorCommand::String: StartCommand(u"String"_s); break;
-    case EditorCommand::Del: StartCommand(u"Del"_s); break;
     case EditorCommand::Refresh: NewDrawing(); break;
     case EditorCommand::Redraw: Redraw(); break;
     case EditorCommand::OpenLibrary: OpenLibraryDrawing(); break;
@@ -299,6 +282,7 @@ void FrmDraw::ExecuteCommand(const QString &text)
     case EditorCommand::Print: PrintDrawing(); break;
     case EditorCommand::Quit: CloseWindow(); break;
     case EditorCommand::Escape: PicMouseDown(Qt::RightButton, QPointF(0, 0)); break;
+    default: break;
     }
 }
 
@@ -368,12 +352,27 @@ bool FrmDraw::OpenDrawingFile()
     m_fileFolder = QFileInfo(path).absolutePath();
     const bool dxf = QFileInfo(path).suffix().compare(u"dxf"_s, Qt::CaseInsensitive) == 0;
     QString err;
+    // What the reading tells (what it left out, what did not fit) is shown over the drawing it
+    // speaks of, not over the one it replaces; a file refused tells only why.
+    struct Told
+    {
+        QString text;
+        QString title;
+        NoticeIcon icon;
+    };
+    QList<Told> told;
+    const NoticeHandler shown = setNoticeHandler(
+        [&told](const QString &text, const QString &title, NoticeIcon icon) { told.append({text, title, icon}); });
+    const bool read = dxf ? m_pic.InputDXF(path, &err) : m_pic.Open_File(path, &err);
+    setNoticeHandler(shown);
     // Either way a file that cannot be read leaves the drawing on screen as it was.
-    if (!(dxf ? m_pic.InputDXF(path, &err) : m_pic.Open_File(path, &err))) {
+    if (!read) {
         platform::showError(this, fileReadFailure(path, err));
         return false;
     }
     showDrawing();
+    for (const Told &t : std::as_const(told))
+        notice(t.text, t.title, t.icon);
     if (dxf)
         m_imported = true; // not saved anywhere yet, even when it draws what was there before
     else

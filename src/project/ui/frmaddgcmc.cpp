@@ -62,14 +62,14 @@ void FrmAddGCMC::Tvw_NodeClick(QTreeWidgetItem *node)
     const QString tag = nodeTag(node);
     if (!tag.startsWith(u'3')) {
         m_typeNo = 0;
-        LvwBZ->clear();
+        clearLabels();
         return;
     }
     const qint64 typeNo = tag.mid(1).toLongLong();
     Text1[0]->setText(node->text(0));
     // A type that cannot be read leaves no drawing, no labels and no type to store.
     m_typeNo = 0;
-    LvwBZ->clear();
+    clearLabels();
     const std::optional<QString> number = typeDrawingNumber(typeNo);
     if (!number || number->isEmpty()) {
         showDrawing(QString());

@@ -224,18 +224,22 @@ void FrmAddGCZHMC::CmdRemove_Click()
     }
     delete node;
     // Storing the labels of a removed node would bring its rows back.
-    if (m_current == key) {
-        m_current.reset();
-        LvwBZ->clear();
-        CmdChange->setEnabled(false);
-    }
+    if (m_current == key)
+        forgetCurrentNode();
+}
+
+void FrmAddGCZHMC::forgetCurrentNode()
+{
+    // Nothing on screen may stand for rows that no node holds: no labels, no drawing with values.
+    m_current.reset();
+    clearLabels();
+    showDrawing(QString());
 }
 
 void FrmAddGCZHMC::Tvw_NodeClick(QTreeWidgetItem *node)
 {
     const QString tag = nodeTag(node);
-    LvwBZ->clear();
-    CmdChange->setEnabled(false);
+    clearLabels();
     m_current.reset();
     if (!tag.startsWith(u'3'))
         return;
@@ -262,8 +266,9 @@ void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
     QList<NamedDimension> dims;
     for (const ComponentRow &row : *rows)
         dims << row.dim;
+    // The value editor held a label of the node shown before.
+    clearLabels();
     fillLabelList(LvwBZ, dims);
-    CmdChange->setEnabled(false);
 }
 
 void FrmAddGCZHMC::CmdSaveBZ_Click()
@@ -327,11 +332,10 @@ void FrmAddGCZHMC::CmdAdd_Click()
         accept();
         return;
     }
-    // The work behind the nodes now belongs to the saved window.
+    // The work rows behind the nodes now belong to the saved window: the nodes go with them, so
+    // that a second save cannot lose the components whose labels were not stored again.
     Tvw1->clear();
-    LvwBZ->clear();
-    CmdChange->setEnabled(false);
-    m_current.reset();
+    forgetCurrentNode();
 }
 
 void FrmAddGCZHMC::done(int result)

@@ -55,6 +55,8 @@ private:
     QStringList nodeTexts() const;
     // Sets the main drawing: its work rows, node and number.
     bool setMainDrawing(const QString &number, const QString &name);
+    // No node is current: its labels, value editor and drawing are emptied.
+    void forgetCurrentNode();
 
     std::optional<ComponentKey> m_current;
 };

@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace project::ui {
 
 namespace {
+const QString kLabelCaption = u"标注："_s;
 const QStringList kFieldLabels = {u"门窗名称："_s, u"门窗部位："_s, u"制作尺寸宽："_s,
                                   u"制作尺寸高："_s, u"樘    数："_s, u"说    明："_s};
 } // namespace
@@ -69,7 +70,7 @@ LineDialog::LineDialog(const QString &objectName, QWidget *parent) : QDialog(par
     LvwBZ = new QTreeWidget(this);
     LvwBZ->setObjectName(u"LvwBZ"_s);
     setupLabelList(LvwBZ);
-    LblBZ = new QLabel(u"标注："_s, this);
+    LblBZ = new QLabel(kLabelCaption, this);
     LblBZ->setObjectName(u"LblBZ"_s);
     TxtBZ = new QLineEdit(this);
     TxtBZ->setObjectName(u"TxtBZ"_s);
@@ -123,6 +124,13 @@ void LineDialog::redrawPicture()
         DrawBZValues(PicMC, LvwBZ, LvwBZ->indexOfTopLevelItem(platform::selectedItem(LvwBZ)));
 }
 
+void LineDialog::clearLabels()
+{
+    LvwBZ->clear();
+    LblBZ->setText(kLabelCaption);
+    TxtBZ->clear();
+    CmdChange->setEnabled(false);
+}
 
 void LineDialog::layOut(QLayout *top, QLayout *labelButtons)
 {

@@ -70,6 +70,9 @@ protected:
     JobLine beginEdit(QTreeWidget *list, QTreeWidgetItem *row, const QString &title);
     LineFields typedFields() const;
 
+    // No label to act on: the label list, the value editor and 更改标注 are emptied.
+    void clearLabels();
+
     // Whether a value typed for a B or H label also fills the making width or height.
     virtual bool labelsSetSize() const { return true; }
     // After the value of the last label was taken.

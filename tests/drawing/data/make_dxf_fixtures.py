@@ -10,8 +10,9 @@ which has no LWPOLYLINE), a DIMENSION, an ARC and a TEXT.
 
 Files as CAD shows them (dimension texts, shapes, what CAD hides, limits):
 - dims-measured.dxf: R2000, linear and aligned dimensions drawn into their blocks (render()), texts
-  "窗宽<>", "" and "<>", and one with MTEXT codes; ezdxf 0.18 leaves "<>" in a block's text where
-  CAD writes the measurement, so the script writes there what CAD writes;
+  "窗宽<>", "" and "<>", one with MTEXT codes and one whose style adds "mm" to what its block shows;
+  ezdxf 0.18 leaves "<>" in a block's text where CAD writes the measurement (as in the four window
+  files above), so here the script writes there what CAD writes;
 - dims-untexted.dxf: R2000 without $DIMDEC, dimensions without blocks and without texts, measured
   by their points or by group 42;
 - dims-mtext.dxf: R2000 with $DIMDEC 2, dimensions without blocks whose texts hold MTEXT codes and
@@ -74,6 +75,9 @@ def dims_measured(name):
                            text="{\\fSimSun|b0|i0|c134|p2;宽度}<>", dimstyle="Standard")
     d.render()
     shown_text(d, "{\\fSimSun|b0|i0|c134|p2;宽度}1200")
+    # A suffix from the dimension's style: the block shows "1500mm", the points measure 1500.
+    msp.add_linear_dim(base=(0, -700), p1=(0, 0), p2=(1500, 0), dimstyle="Standard",
+                       override={"dimpost": "<>mm"}).render()
     doc.saveas(os.path.join(HERE, name))
 
 
