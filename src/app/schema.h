@@ -11,6 +11,10 @@ inline const QString kWarehouseFile = QStringLiteral("CangKu.mdb");
 inline const QString kUserFile = QStringLiteral("user.mdb");
 inline const QString kTemplateFile = QStringLiteral("bak.mdb");
 
+// The version mark (PRAGMA user_version) this program writes into its databases. A file with a
+// higher mark was written by a newer version: it is neither opened for work nor taken as a source.
+inline constexpr int kSchemaVersion = 1;
+
 // The fixed files (schema, help) are resources of this static library.
 void initResources();
 
