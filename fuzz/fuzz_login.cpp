@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (lines.size() > 2) {
         const QString own = lines[2];
         const AddResult added = store.add(name, own, u"111111111111"_s);
-        if (!passwordAcceptable(own)) {
+        if (!passwordRefusal(own).isEmpty()) {
             fuzz::require(added == AddResult::Failed, "a password the cipher cannot hold is refused");
         } else if (std::any_of(g_accounts.cbegin(), g_accounts.cend(),
                                [&](const Row &r) { return fuzz::equalNoCase(r.name, name); })) {
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QList<Row> now = readAccounts(store);
             fuzz::require(now.size() == g_accounts.size() + 1, "an add adds one account");
             requireLogin(store, now, name, own);
-            if (passwordAcceptable(password)) {
+            if (passwordRefusal(password).isEmpty()) {
                 fuzz::require(store.changePassword(name, password), "an account's password is changed");
                 requireLogin(store, readAccounts(store), name, password);
             }

@@ -3,6 +3,7 @@
 #include "cipher.h"
 #include "schema.h"
 
+#include "platform/ansicodes.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
 
@@ -31,9 +32,13 @@ QString boxesToRights(const RightsBoxes &boxes)
     return rights;
 }
 
-bool passwordAcceptable(const QString &clear)
+QString passwordRefusal(const QString &clear)
 {
-    return !encipherPassword(clear).isEmpty();
+    if (encipherPassword(clear).isEmpty())
+        return kPasswordTooShort;
+    if (!platform::convertEncoding("GBK", "UTF-8", clear.toUtf8()))
+        return kPasswordUnkeepable;
+    return {};
 }
 
 QString encipherPassword(const QString &clear)
@@ -120,10 +125,9 @@ std::optional<bool> AccountStore::exists(const QString &name) const
 
 AddResult AccountStore::add(const QString &name, const QString &clearPassword, const QString &rights)
 {
-    if (!passwordAcceptable(clearPassword)) {
-        m_error = kPasswordTooShort;
+    m_error = passwordRefusal(clearPassword);
+    if (!m_error.isEmpty())
         return AddResult::Failed;
-    }
     const QSqlDatabase db = database();
     if (!db.isValid())
         return AddResult::Failed;
@@ -179,10 +183,9 @@ bool AccountStore::remove(const QString &name)
 
 bool AccountStore::changePassword(const QString &name, const QString &newClear)
 {
-    if (!passwordAcceptable(newClear)) {
-        m_error = kPasswordTooShort;
+    m_error = passwordRefusal(newClear);
+    if (!m_error.isEmpty())
         return false;
-    }
     return changeRows(database(), u"UPDATE \"User\" SET UserPwd = ? WHERE UserNm = ?"_s,
                       {encipherPassword(newClear), name}, name, &m_error);
 }

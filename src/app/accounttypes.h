@@ -18,7 +18,12 @@ QString boxesToRights(const RightsBoxes &boxes);
 // The cipher turns a password of fewer than two characters into "", which any other such
 // password would match, so new passwords must be longer.
 inline const QString kPasswordTooShort = QStringLiteral("密码至少要有两个字符！");
-bool passwordAcceptable(const QString &clear);
+// The cipher works on GBK codes and turns every character GBK lacks into "?", so such passwords
+// would all match one another.
+inline const QString kPasswordUnkeepable =
+    QStringLiteral("密码中有不能保存的字符！请只用汉字、字母、数字和键盘上的符号。");
+// Empty when a new password can be stored; else why not.
+QString passwordRefusal(const QString &clear);
 // The stored form of a password.
 QString encipherPassword(const QString &clear);
 

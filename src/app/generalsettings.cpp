@@ -14,9 +14,11 @@ GeneralSettings LoadGeneralSettings()
     s.company = SettingsStore::get(kSettingsGeneral, kKeyCompany, QString());
     s.telephone = SettingsStore::get(kSettingsGeneral, kKeyTelephone, QString());
     s.address = SettingsStore::get(kSettingsGeneral, kKeyAddress, QString());
-    // The dialog's own default for FYOPTION is "0", unlike start-up's "1".
     s.textOutput = settingToInt16(SettingsStore::get(kSettingsGeneral, kKeyOutputFileType, u"0"_s), 0) != 0;
-    s.simpleWindCheck = settingToInt16(SettingsStore::get(kSettingsGeneral, kKeyWindCheck, u"0"_s), 0) != 0;
+    // The model in effect: start-up reads the same default, so saving other fields keeps it.
+    s.simpleWindCheck = settingToInt16(SettingsStore::get(kSettingsGeneral, kKeyWindCheck, kWindCheckDefault),
+                                       qint16(kWindCheckDefault.toShort()))
+                        != 0;
     return s;
 }
 

@@ -26,7 +26,8 @@ void LoadStartupSettings()
 {
     using platform::SettingsStore;
     OutPutFileTypeFlag = settingToInt16(SettingsStore::get(kSettingsGeneral, u"OutPutFileType"_s, u"0"_s), 0);
-    FYOptionFlag = settingToInt16(SettingsStore::get(kSettingsGeneral, u"FYOPTION"_s, u"1"_s), 1);
+    FYOptionFlag = settingToInt16(SettingsStore::get(kSettingsGeneral, u"FYOPTION"_s, kWindCheckDefault),
+                                  qint16(kWindCheckDefault.toShort()));
 }
 
 } // namespace app

@@ -14,6 +14,8 @@ extern qint16 OutPutFileTypeFlag; // 0 Excel, 1 text file
 extern qint16 FYOptionFlag;       // 0 two-step wind check, otherwise the one-window check
 
 inline const QString kSettingsGeneral = QStringLiteral("TANDRIKE");
+// With nothing stored, F7 opens the simple wind check; the settings dialog shows the same.
+inline const QString kWindCheckDefault = QStringLiteral("1");
 
 // Reads OutPutFileType (default "0") and FYOPTION (default "1"); a stored text that is not a
 // whole number takes the default.

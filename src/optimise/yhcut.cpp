@@ -380,9 +380,12 @@ CutResult OptimiseYH1(const QString &name, const QList<LengthQty> &rows, const C
             out.notices.append(notice(CutNotice::Kind::Critical, kOverflow));
             return out;
         }
-        // A length with no pieces, or fewer than none, would put pieces into bars that are not
-        // there (or give length back to the bar): the material is not cut at all.
-        if (count <= 0) {
+        // A length with no pieces (an optional row whose count is 0) has nothing to cut: the
+        // material's other lengths are cut, as scheme two does.
+        if (count == 0)
+            continue;
+        // Fewer than none would give length back to the bar: the material is not cut at all.
+        if (count < 0) {
             out.notices.append(notice(CutNotice::Kind::Plain, u"异常值："_s + QString::number(count)));
             return out;
         }

@@ -4,6 +4,7 @@
 #include "platform/numtext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include "platform/filewrite.h"
@@ -129,13 +130,25 @@ DDDRead parseDDD(const QByteArray &bytes)
         return out;
     }
     const QList<Field> fields = fieldsOf(dddText(bytes));
+    bool begun = false; // a number has been read
+    // A point is a mistyped number ("."), not a word.
+    const auto stopsReading = [&](const Field &f) {
+        if (platform::isNumeric(f.text) || !isWord(f.text) || f.text.contains(u'.'))
+            return false;
+        out.stopLine = f.line;
+        out.stopValue = f.text;
+        return true;
+    };
     for (qsizetype i = 0; i < fields.size();) {
         const Field &length = fields.at(i);
-        if (!platform::isNumeric(length.text) && isWord(length.text)) {
+        if (!begun && !length.text.isEmpty() && isWord(length.text)) {
             out.skipped.append({length.line, length.text, {length.line}});
             ++i;
             continue;
         }
+        begun = true;
+        if (stopsReading(length))
+            break;
         if (i + 1 >= fields.size()) {
             if (platform::isNumeric(length.text)) {
                 out.complete = false;
@@ -147,6 +160,8 @@ DDDRead parseDDD(const QByteArray &bytes)
             break;
         }
         const Field &quantity = fields.at(i + 1);
+        if (stopsReading(quantity))
+            break;
         i += 2;
         QList<int> lines{length.line};
         if (quantity.line != length.line)
@@ -171,10 +186,12 @@ QString notANumberText(const QString &value)
 
 QString dddReadNotice(const DDDRead &read)
 {
+    if (!read.refusal.isEmpty())
+        return read.refusal;
     if (read.utf16)
         return u"数据不合法：此文件是 UTF-16（Unicode）编码的文本，不能读取。\n"
                "请用文本编辑器将它另存为 GBK（ANSI）或 UTF-8 编码的文本后再打开。"_s;
-    if (read.skipped.isEmpty() && read.complete)
+    if (read.skipped.isEmpty() && read.complete && read.stopLine == 0)
         return {};
     QStringList lines;
     if (!read.skipped.isEmpty()) {
@@ -187,6 +204,11 @@ QString dddReadNotice(const DDDRead &read)
         if (read.skipped.size() > shown)
             lines << u"……另有 %1 处不是数字，也已跳过。"_s.arg(read.skipped.size() - shown);
     }
+    if (read.stopLine > 0) {
+        const QString what = read.stopValue.isEmpty() ? u"少了一个数（逗号前后是空的）"_s
+                                                      : notANumberText(read.stopValue);
+        lines << u"第 %1 行%2，从这里起的数据没有读入：请改正文件后再打开。"_s.arg(read.stopLine).arg(what);
+    }
     if (!read.complete)
         lines << u"第 %1 行的长度“%2”是文件的最后一个数，后面没有数量，这个长度没有读入。"_s.arg(read.trailingLine)
                      .arg(read.trailingValue);
@@ -196,10 +218,23 @@ QString dddReadNotice(const DDDRead &read)
 
 bool LoadDDDFile(const QString &fileName, QList<PieceListRow> *rows, DDDRead *read)
 {
+    // A pipe or a device typed into the dialog would hold the window or never end.
+    if (const QFileInfo info(fileName); info.exists() && !info.isFile()) {
+        if (read)
+            read->refusal = u"“%1”不是文件，没有读入。"_s.arg(info.fileName());
+        return true;
+    }
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const DDDRead r = parseDDD(f.readAll());
+    const QByteArray bytes = f.read(kMaxDDDFileBytes + 1);
+    if (bytes.size() > kMaxDDDFileBytes) {
+        if (read)
+            read->refusal = u"文件“%1”大于 %2 MB，不是零件清单，没有读入。"_s.arg(QFileInfo(fileName).fileName())
+                                .arg(kMaxDDDFileBytes >> 20);
+        return true;
+    }
+    const DDDRead r = parseDDD(bytes);
     *rows += r.rows;
     if (read)
         *read = r;

@@ -28,12 +28,20 @@ struct DDDRead
     int trailingLine = 0;      // then the line of that length
     QString trailingValue;     //   and the length
     bool utf16 = false;        // a UTF-16 text: nothing read
+    // Reading stopped at a value that is empty or a word: where the pairs after it lie is unknown.
+    int stopLine = 0;          // its line, 0 when reading went to the end
+    QString stopValue;
+    QString refusal;           // the file was not read at all (too large, not a plain file): why
 };
 
+// No piece list comes near this; a larger file (or a device that never ends) is refused unread.
+inline constexpr qint64 kMaxDDDFileBytes = qint64(8) << 20;
+
 QByteArray formatDDD(const QList<PieceListRow> &rows);
-// A value that is no number ends the pair it begins or ends, which is passed over; a value with no
-// digit where a length would start (a heading such as "长度") is passed over alone, so the pairs
-// after it keep their order.
+// A value with a digit that is no number ("12OO") takes its pair out and reading goes on. Words
+// before the first number (headings such as "长度") are passed over alone. After that, an empty
+// value or a word stops the reading: it may be a note or a stray comma rather than a value in its
+// place, and reading on would pair every later length with the wrong quantity.
 DDDRead parseDDD(const QByteArray &bytes);
 
 // What the user is told after a reading that passed over or could not read something; empty when

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,12 @@ int FrmLogin::exec()
         setResult(Rejected);
         return Rejected;
     }
+    // A frameless window left to the window manager to place is placed without Qt learning where:
+    // the account list then opened at the screen's corner. A place asked for is kept and known.
+    adjustSize();
+    QRect place({}, size());
+    place.moveCenter(screen()->availableGeometry().center());
+    move(place.topLeft());
     return QDialog::exec();
 }
 

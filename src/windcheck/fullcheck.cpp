@@ -43,7 +43,11 @@ struct PositiveBox
 std::optional<StepProblem> firstNotPositive(std::initializer_list<PositiveBox> boxes, bool notice)
 {
     for (const PositiveBox &b : boxes) {
-        if (!positive(double(float(platform::val(b.text)))))
+        const double v = double(float(platform::val(b.text)));
+        // Too large for the computation is not "not above 0".
+        if (std::isinf(v) && v > 0)
+            return StepProblem{b.field, outOfRange(b.caption), notice};
+        if (!positive(v))
             return StepProblem{b.field, mustBePositive(b.caption), notice};
     }
     return std::nullopt;
@@ -178,6 +182,10 @@ std::optional<StepProblem> refuseInput(const GlassCheckInput &in, float wk)
                                          {in.screwDiameter, GlassScrewDiameter, u"螺钉小径"_s}},
                                         true))
         return problem;
+    // The edge distance may be 0; below it the glass would overlap the frame and the temperature
+    // stress come out lower than for any real glass.
+    if (!(platform::val(in.edgeDistance) >= 0))
+        return StepProblem{GlassEdgeDistance, mustNotBeNegative(u"玻璃边缘到连框间的距离"_s)};
     // A ratio that is not in the list has no bending coefficient: a stress of 0 would pass.
     if (in.bendingRatio < 0 || in.bendingRatio >= sideRatioItems().size())
         return StepProblem{GlassBendingRatio, u"请从列表中选择弯曲系数！"_s};

@@ -42,6 +42,15 @@ int wholeText(const QString &text, SimpleField field, const QString &caption)
     return whole(single(text, field, caption), field, caption);
 }
 
+// The loaded area of a window type's formula is positive only for sizes of its own shape: a sash
+// wider than twice its height, or a transom higher than its formula's multiple of the sash width,
+// gives a negative area and so a negative deflection that would pass.
+void requirePositiveArea(double area, SimpleField field, const QString &rule)
+{
+    if (!(area > 0))
+        throw Failure{{field, rule}};
+}
+
 struct Deflection
 {
     double load1 = 0;   // Q or Q1
@@ -149,6 +158,7 @@ Deflection deflectionLoads(const SimpleWindInput &in, float wk)
         const int hw = whole(h, SimpleField::SashHeight, u"扇高度"_s);
         // Wider arithmetic than the sizes: 2h of a large sash stays exact.
         const double area = ((2.0 * hw - bw) * bw / 2.0) / 2.0;
+        requirePositiveArea(area, SimpleField::SashWidth, u"扇宽度必须小于扇高度的2倍！"_s);
         d.load1 = w * area;
         d.length = double(h);
         return d;
@@ -156,6 +166,7 @@ Deflection deflectionLoads(const SimpleWindInput &in, float wk)
     case 3: {
         const float span = 2.0f * h - b;
         const double area = (double(span) * double(b) / 2.0) / 2.0;
+        requirePositiveArea(area, SimpleField::SashWidth, u"扇宽度必须小于扇高度的2倍！"_s);
         d.load1 = w * area;
         d.length = double(h);
         return d;
@@ -170,9 +181,11 @@ Deflection deflectionLoads(const SimpleWindInput &in, float wk)
         const float span = 4.0f * b - lh;
         const double factor = in.windowType == 1 ? wholeLh() : double(lh);
         a1 = (double(span) * factor / 2.0) / 2.0;
+        requirePositiveArea(a1, SimpleField::TransomHeight, u"亮子高度必须小于扇宽度的4倍！"_s);
     } else {
         const float span = 2.0f * b - lh;
         a1 = double(span) * wholeLh() / 2.0;
+        requirePositiveArea(a1, SimpleField::TransomHeight, u"亮子高度必须小于扇宽度的2倍！"_s);
     }
     const double a2 = double(b) * double(b) / 2.0;
     d.load1 = w * a1;

@@ -57,8 +57,8 @@ private slots:
     void addStoresAsTyped();
     void addRefusesExistingNameInAnyCase_data();
     void addRefusesExistingNameInAnyCase();
-    void shortPasswordsAreRefused_data();
-    void shortPasswordsAreRefused();
+    void unkeepablePasswordsAreRefused_data();
+    void unkeepablePasswordsAreRefused();
     void loadAccountTrimsRights();
     void updateRightsLeavesPassword();
     void updateOfUnknownAccountFails();
@@ -156,24 +156,30 @@ void TstAccounts::addRefusesExistingNameInAnyCase()
     QCOMPARE(userRows(), QStringList{kAdminRow});
 }
 
-void TstAccounts::shortPasswordsAreRefused_data()
+void TstAccounts::unkeepablePasswordsAreRefused_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("one latin") << u"a"_s;
-    QTest::newRow("one chinese") << u"门"_s;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QString() << kPasswordTooShort;
+    QTest::newRow("one latin") << u"a"_s << kPasswordTooShort;
+    QTest::newRow("one chinese") << u"门"_s << kPasswordTooShort;
+    // Each would be enciphered as "????", so any of them would open the others' accounts.
+    QTest::newRow("hangul") << u"비밀번호"_s << kPasswordUnkeepable;
+    QTest::newRow("emoji among latin") << u"pw\U0001F600"_s << kPasswordUnkeepable;
 }
 
-void TstAccounts::shortPasswordsAreRefused()
+void TstAccounts::unkeepablePasswordsAreRefused()
 {
     QFETCH(QString, password);
-    QVERIFY(!passwordAcceptable(password));
+    QFETCH(QString, why);
+    QCOMPARE(passwordRefusal(password), why);
     QCOMPARE(m_store->add(u"Bob"_s, password, u"000000000000"_s), AddResult::Failed);
-    QCOMPARE(m_store->lastError(), kPasswordTooShort);
+    QCOMPARE(m_store->lastError(), why);
     QVERIFY(!m_store->changePassword(u"Admin"_s, password));
-    QCOMPARE(m_store->lastError(), kPasswordTooShort);
+    QCOMPARE(m_store->lastError(), why);
     QCOMPARE(userRows(), QStringList{kAdminRow});
-    QVERIFY(passwordAcceptable(u"ab"_s));
+    QCOMPARE(passwordRefusal(u"ab"_s), QString());
+    QCOMPARE(passwordRefusal(u"门窗?"_s), QString());
 }
 
 void TstAccounts::loadAccountTrimsRights()

@@ -179,7 +179,7 @@ void TstAccountWindows::addAccount()
     QVERIFY(edit(&w, u"txtUsrNm"_s)->text().isEmpty());
     QVERIFY(edit(&w, u"txtUsrPwd"_s)->text().isEmpty());
     QCOMPARE(checkedBoxes(&w), u"000000000000"_s);
-    edit(&w, u"txtUsrNm"_s)->setText(u"O'Neil"_s);
+    edit(&w, u"txtUsrNm"_s)->setText(u" O'Neil "_s); // blanks around a name are not kept
     edit(&w, u"txtUsrPwd"_s)->setText(u"pw'1"_s);
     setBoxes(&w, u"100000000001"_s);
     button(&w, u"cmdOpr3"_s)->click();
@@ -198,7 +198,9 @@ void TstAccountWindows::addRefused_data()
     QTest::newRow("no name") << QString() << u"pw12"_s << u"用户名不能为空！"_s;
     QTest::newRow("no password") << u"Bob"_s << QString() << u"用户名密码不能为空！"_s;
     QTest::newRow("both empty: name first") << QString() << QString() << u"用户名不能为空！"_s;
+    QTest::newRow("name of blanks only") << u"   "_s << u"pw12"_s << u"用户名不能为空！"_s;
     QTest::newRow("one-character password") << u"Bob"_s << u"a"_s << kPasswordTooShort;
+    QTest::newRow("password GBK cannot hold") << u"Bob"_s << u"비밀번호"_s << kPasswordUnkeepable;
     QTest::newRow("existing name, other case") << u"ADMIN"_s << u"pw12"_s << u"用户名已存在，不能添加重复的项！"_s;
 }
 
@@ -218,7 +220,7 @@ void TstAccountWindows::addRefused()
     QCOMPARE(userRows(), QStringList{kAdminRow});
     QCOMPARE(listNames(&w), QStringList{u"Admin"_s});
     QCOMPARE(editState(&w), kEditing);
-    QCOMPARE(edit(&w, u"txtUsrNm"_s)->text(), name); // the typing is kept for a correction
+    QCOMPARE(edit(&w, u"txtUsrNm"_s)->text(), name.trimmed()); // the typing is kept for a correction
 }
 
 void TstAccountWindows::addCancelWritesNothing()
@@ -404,6 +406,7 @@ void TstAccountWindows::changeValidation_data()
     QTest::newRow("old wrong before mismatch") << u"Admin"_s << u"ab12"_s << u"ab13"_s << u"原密码输入不正确！"_s;
     QTest::newRow("mismatch") << u"admin"_s << u"ab12"_s << u"ab13"_s << u"新密码与确认密码不相同！"_s;
     QTest::newRow("one character") << u"admin"_s << u"门"_s << u"门"_s << kPasswordTooShort;
+    QTest::newRow("emoji") << u"admin"_s << u"\U0001F511\U0001F511"_s << u"\U0001F511\U0001F511"_s << kPasswordUnkeepable;
 }
 
 void TstAccountWindows::changeValidation()

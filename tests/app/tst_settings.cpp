@@ -119,18 +119,22 @@ void TstSettings::dialogShowsStoredSettings_data()
     QTest::addColumn<QString>("exportChoice");
     QTest::addColumn<QString>("modelChoice");
     const QString absent = u"<absent>"_s;
+    // With nothing stored F7 opens the simple check, so that is the model shown.
     QTest::newRow("nothing stored") << QStringList{absent, absent, absent, absent, absent}
                                     << QStringList{QString(), QString(), QString()} << u"OptExcel"_s
-                                    << u"optStandard"_s;
+                                    << u"optEasy"_s;
     QTest::newRow("stored values") << QStringList{u"O'Neil 门窗厂"_s, u"0571-88"_s, u"\"东路\" 1号"_s, u"1"_s, u"1"_s}
                                    << QStringList{u"O'Neil 门窗厂"_s, u"0571-88"_s, u"\"东路\" 1号"_s} << u"OptText"_s
                                    << u"optEasy"_s;
     QTest::newRow("any other number chooses the second")
         << QStringList{absent, absent, absent, u"2"_s, u"-1"_s} << QStringList{QString(), QString(), QString()}
         << u"OptText"_s << u"optEasy"_s;
-    QTest::newRow("not numbers read as 0") << QStringList{absent, absent, absent, u"txt"_s, u"easy"_s}
-                                           << QStringList{QString(), QString(), QString()} << u"OptExcel"_s
-                                           << u"optStandard"_s;
+    QTest::newRow("not numbers read as the defaults") << QStringList{absent, absent, absent, u"txt"_s, u"easy"_s}
+                                                     << QStringList{QString(), QString(), QString()} << u"OptExcel"_s
+                                                     << u"optEasy"_s;
+    QTest::newRow("stored standard") << QStringList{absent, absent, absent, u"0"_s, u"0"_s}
+                                     << QStringList{QString(), QString(), QString()} << u"OptExcel"_s
+                                     << u"optStandard"_s;
 }
 
 void TstSettings::dialogShowsStoredSettings()
@@ -158,6 +162,14 @@ void TstSettings::dialogShowsStoredSettings()
     // Opening changes nothing in effect.
     QCOMPARE(OutPutFileTypeFlag, outputFlag);
     QCOMPARE(FYOptionFlag, windFlag);
+    // The choices shown are the ones in effect, so saving after typing only a name keeps them.
+    QCOMPARE(child<QRadioButton>(&dlg, u"optEasy"_s)->isChecked(), windFlag != 0);
+    QCOMPARE(child<QRadioButton>(&dlg, u"OptText"_s)->isChecked(), outputFlag != 0);
+    enterText(child<QLineEdit>(&dlg, u"txtCompany"_s), u"新公司"_s);
+    click(&dlg, u"cmdOK"_s);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(FYOptionFlag != 0, windFlag != 0);
+    QCOMPARE(OutPutFileTypeFlag != 0, outputFlag != 0);
 }
 
 void TstSettings::okStoresAndApplies_data()
@@ -209,13 +221,13 @@ void TstSettings::okStoresAndApplies()
 
 void TstSettings::cancelStoresNothing()
 {
-    // Nothing stored: start-up chose the simple check, the dialog shows 标准.
+    // Nothing stored: start-up chose the simple check, and the dialog shows it.
     LoadStartupSettings();
     QCOMPARE(int(FYOptionFlag), 1);
 
     FrmSetting dlg;
     dlg.show();
-    QVERIFY(child<QRadioButton>(&dlg, u"optStandard"_s)->isChecked());
+    QVERIFY(child<QRadioButton>(&dlg, u"optEasy"_s)->isChecked());
     enterText(child<QLineEdit>(&dlg, u"txtCompany"_s), u"新厂"_s);
     QTest::mouseClick(child<QRadioButton>(&dlg, u"OptText"_s), Qt::LeftButton);
     click(&dlg, u"cmdCancel"_s);

@@ -108,10 +108,12 @@ void TstCatalogueDialogs::makerDialogValidatesInOrder_data()
     QTest::addColumn<int>("kindIndex");
     QTest::addColumn<QString>("refusedAt"); // empty: accepted
     QTest::newRow("all empty") << QStringList{QString(), QString(), QString(), QString()} << 0 << u"Text10"_s;
+    QTest::newRow("name of blanks only") << QStringList{u"   "_s, u"-"_s, u"-"_s, u"-"_s} << 0 << u"Text10"_s;
     QTest::newRow("telephone empty") << QStringList{u"厂"_s, QString(), u"-"_s, u"-"_s} << -1 << u"Text11"_s;
     QTest::newRow("fax empty") << QStringList{u"厂"_s, u"-"_s, u"-"_s, QString()} << 2 << u"Text13"_s;
     QTest::newRow("no kind") << QStringList{u"厂"_s, u"-"_s, u"-"_s, u"-"_s} << -1 << u"Combo1"_s;
     QTest::newRow("accepted") << QStringList{u"O'Neil 厂"_s, u" 0571 "_s, u"杭州"_s, u"-"_s} << 2 << QString();
+    QTest::newRow("name's blanks dropped") << QStringList{u"  空格厂  "_s, u"-"_s, u"-"_s, u"-"_s} << 0 << QString();
 }
 
 void TstCatalogueDialogs::makerDialogValidatesInOrder()
@@ -130,7 +132,8 @@ void TstCatalogueDialogs::makerDialogValidatesInOrder()
     QVERIFY(maker);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const QStringList typed = {maker->name, maker->phone, maker->address, maker->fax};
-    for (int i = 0; i < 4; ++i)
+    QCOMPARE(typed[0], texts[0].trimmed()); // a name is kept without blanks around it
+    for (int i = 1; i < 4; ++i)
         QCOMPARE(typed[i], texts[i]); // as typed, blanks and quotes kept
     QCOMPARE(maker->kind, kindIndex + 1);
     QCOMPARE(maker->id, 0); // the 编号 is the caller's
@@ -167,6 +170,15 @@ void TstCatalogueDialogs::nameDialog()
     QCOMPARE(dialog.findChild<QLabel *>(u"Label1"_s)->text(), u"系列名称"_s);
     clickOk(&dialog);
     expectRefused(&dialog, u"Text10"_s, u"数据不能为空！"_s);
+    // A name of blanks would be an invisible node.
+    m_fx->msgs->clear();
+    box(&dialog, 0)->setText(u"   "_s);
+    clickOk(&dialog);
+    expectRefused(&dialog, u"Text10"_s, u"数据不能为空！"_s);
+    box(&dialog, 0)->setText(u"  空格系列  "_s);
+    clickOk(&dialog);
+    QCOMPARE(dialog.entered(), std::optional<QString>(u"空格系列"_s));
+    box(&dialog, 0)->clear();
 
     QVERIFY(showActive(&dialog));
     QTest::keyClicks(box(&dialog, 0), u"60'XL"_s);
@@ -325,6 +337,11 @@ void TstCatalogueDialogs::itemDialogValidatesInOrder_data()
         << empty;
     QTest::newRow("fitting: price pasted with its unit")
         << ItemKind::Fitting << QStringList{u"铰链"_s, u"P"_s, u"只"_s, u"3.5元"_s} << u"Text13"_s << notANumber;
+    QTest::newRow("fitting: name of blanks only")
+        << ItemKind::Fitting << QStringList{u"  "_s, u"P"_s, u"只"_s, u"3"_s} << u"Text10"_s << empty;
+    QTest::newRow("panel accepted, name's blanks dropped")
+        << ItemKind::Panel << QStringList{u" 中空玻璃 "_s, u"2000"_s, u"2000"_s, u"5"_s, u"白"_s, u"40"_s} << QString()
+        << QString();
     QTest::newRow("profile accepted") << ItemKind::Profile
                                       << QStringList{u"框 '料'"_s, u"X'60"_s, u"6000.0"_s, u".5"_s, u"-"_s, u"1.25"_s,
                                                      u"9000"_s}
@@ -349,7 +366,8 @@ void TstCatalogueDialogs::itemDialogValidatesInOrder()
     QVERIFY(m_fx->msgs->shown.isEmpty());
     const std::optional<QStringList> entered = dialog->entered();
     QVERIFY(entered);
-    for (int i = 0; i < texts.size(); ++i)
+    QCOMPARE(entered->at(0), texts[0].trimmed());
+    for (int i = 1; i < texts.size(); ++i)
         QCOMPARE(entered->at(i), texts[i]);
     QCOMPARE(entered->size(), texts.size()); // the boxes only: owner and 编号 are the caller's
 }

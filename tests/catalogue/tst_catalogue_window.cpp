@@ -94,6 +94,9 @@ private slots:
     void quotesRoundTripThroughTheWindow();
     void oneWindowInTheMdiArea();
 
+    void editsFollowTheNodeHoweverItBecameCurrent_data();
+    void editsFollowTheNodeHoweverItBecameCurrent();
+
 private:
     FrmDatabase *open();
     void click(const QString &button) { m_window->findChild<QPushButton *>(button)->click(); }
@@ -912,6 +915,68 @@ void TstCatalogueWindow::oneWindowInTheMdiArea()
     FrmDatabase *second = showDatabaseWindow(&area);
     QVERIFY(second);
     QCOMPARE(area.subWindowList().size(), 2);
+}
+
+
+void TstCatalogueWindow::editsFollowTheNodeHoweverItBecameCurrent_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right-click") << u"right"_s;
+    QTest::newRow("press dragged onto the node") << u"drag"_s;
+}
+
+// A node made current without a left click on it showed the list of the node before: 添加 then put
+// a steel row into the profile list, and its edit overwrote a profile with the steel's values.
+void TstCatalogueWindow::editsFollowTheNodeHoweverItBecameCurrent()
+{
+    QFETCH(QString, how);
+    const qint64 series = ownerFor(ItemKind::Profile, u"60"_s);
+    addItem(ItemKind::Profile, series, u"框"_s);
+    addItem(ItemKind::Profile, series, u"扇"_s);
+    const qint64 steelMaker = ownerFor(ItemKind::Steel, u"钢厂"_s);
+    addItem(ItemKind::Steel, steelMaker, u"钢"_s);
+    open()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTreeWidget *tree = browser()->tree();
+    tree->expandAll();
+    const QPoint seriesAt = tree->visualItemRect(browser()->nodeByKey(ownerKey(ItemKind::Profile, series))).center();
+    QTreeWidgetItem *steelNode = browser()->nodeByKey(ownerKey(ItemKind::Steel, steelMaker));
+    const QPoint steelAt = tree->visualItemRect(steelNode).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, seriesAt);
+    QCOMPARE(browser()->listKind(), u"型材"_s);
+
+    if (how == u"right") {
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, steelAt);
+    } else {
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, seriesAt);
+        QTest::mouseMove(tree->viewport(), steelAt);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, steelAt);
+    }
+    QCOMPARE(browser()->selectedNode(), steelNode);
+    QTRY_COMPARE(browser()->listKind(), u"型钢"_s);
+    QCOMPARE(browser()->list()->topLevelItemCount(), 1);
+
+    CatalogueStore store;
+    const auto profilesBefore = store.items(ItemKind::Profile, series);
+    QVERIFY(profilesBefore);
+    SeenDialog seen;
+    answerDialogs(msgs(), {see(&seen, fillAndOk({u"新钢"_s, u"G30"_s, u"6000"_s, u"2"_s, u"-"_s, u"1"_s, u"5000"_s}))});
+    click(u"CmdAdd2"_s);
+    QCOMPARE(seen.caption, u"添加->型钢"_s);
+    QCOMPARE(browser()->list()->topLevelItemCount(), 2);
+    QCOMPARE(store.items(ItemKind::Steel, steelMaker)->size(), 2);
+
+    selectRow(browser(), 1);
+    answerDialogs(msgs(), {see(&seen, fillAndOk({u"改钢"_s}))});
+    click(u"CmdEdit2"_s);
+    QCOMPARE(seen.caption, u"编辑->型钢"_s);
+    QCOMPARE(store.items(ItemKind::Steel, steelMaker)->at(1).values.first().toString(), u"改钢"_s);
+    const auto profilesAfter = store.items(ItemKind::Profile, series);
+    QVERIFY(profilesAfter);
+    QCOMPARE(profilesAfter->size(), profilesBefore->size());
+    for (qsizetype i = 0; i < profilesAfter->size(); ++i)
+        QCOMPARE(profilesAfter->at(i).values, profilesBefore->at(i).values);
+    QVERIFY2(msgs()->shown.isEmpty(), qPrintable(msgs()->texts().join(u'|')));
 }
 
 QTEST_MAIN(TstCatalogueWindow)

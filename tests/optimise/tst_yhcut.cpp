@@ -349,13 +349,15 @@ void TstYHCut::schemeOne_data()
     // A zero length would divide the bar by zero.
     QTest::newRow("zero piece") << settings(6000) << rowsOf({{1000, 1}, {0, 2}}) << QStringList{}
                                 << QStringList{u"异常值：0"_s};
-    // A length with no pieces, or fewer than none, is abnormal: the whole material is left uncut.
-    QTest::newRow("zero count") << settings(6000) << rowsOf({{2000, 0}, {1000, 2}}) << QStringList{}
-                                << QStringList{u"异常值：0"_s};
+    // A length with no pieces (an optional row's count of 0) has nothing to cut; the material's
+    // other lengths are cut, as scheme two cuts them.
+    QTest::newRow("zero count") << settings(6000) << rowsOf({{2000, 0}, {1000, 2}})
+                                << QStringList{u"A|1000*2|1|0.333333333333333|4000"_s} << QStringList{};
+    // Fewer than none is abnormal: the whole material is left uncut.
     QTest::newRow("negative count") << settings(6000) << rowsOf({{3000, 2}, {2000, -3}, {1000, 2}})
                                     << QStringList{} << QStringList{u"异常值：-3"_s};
-    QTest::newRow("count rounding to zero") << settings(6000) << rowsOf({{1000, 0.4}}) << QStringList{}
-                                            << QStringList{u"异常值：0"_s};
+    QTest::newRow("count rounding to zero") << settings(6000) << rowsOf({{1000, 0.4}, {800, 1}})
+                                            << QStringList{u"A|800|1|0.133333333333333|5200"_s} << QStringList{};
     QTest::newRow("no bar length stored") << settings(0) << rowsOf({{1000, 1}}) << QStringList{}
                                           << QStringList{u"过大：1000"_s};
     QTest::newRow("count beyond the piece limit") << settings(6000) << rowsOf({{1000, 2e7}}) << QStringList{}

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace optimise;
@@ -59,6 +61,8 @@ private slots:
     void dddFilesFromOtherPrograms();
     void dddLoadAppends();
     void dddUnreadableFile();
+    void dddFilesThatAreNoListAreRefused_data();
+    void dddFilesThatAreNoListAreRefused();
 
     void textExport_data();
     void textExport();
@@ -102,29 +106,43 @@ void TstYHFiles::dddReads_data()
     QTest::addColumn<QList<PieceListRow>>("rows");
     QTest::addColumn<QStringList>("skipped");
     QTest::addColumn<QString>("trailing");
+    QTest::addColumn<QString>("stop"); // "line:value" where reading stopped
     const QList<PieceListRow> two = {{u"1200"_s, u"2"_s}, {u"800"_s, u"5"_s}};
-    QTest::newRow("line pairs") << QByteArray("1200\r\n2\r\n800\r\n5\r\n") << two << QStringList() << QString();
+    QTest::newRow("line pairs") << QByteArray("1200\r\n2\r\n800\r\n5\r\n") << two << QStringList() << QString()
+                                << QString();
     QTest::newRow("comma on one line") << QByteArray("1200,2\r\n") << QList<PieceListRow>{{u"1200"_s, u"2"_s}}
-                                       << QStringList() << QString();
-    QTest::newRow("quotes and blanks") << QByteArray("  \"1200\" , 2\n800\n5") << two << QStringList() << QString();
+                                       << QStringList() << QString() << QString();
+    QTest::newRow("quotes and blanks") << QByteArray("  \"1200\" , 2\n800\n5") << two << QStringList() << QString()
+                                       << QString();
     QTest::newRow("length without quantity") << QByteArray("1200\r\n2\r\n800\r\n") << two.mid(0, 1) << QStringList()
-                                             << u"3:800"_s;
+                                             << u"3:800"_s << QString();
     // The pair is passed over and the pairs after it keep their order.
     QTest::newRow("a quantity that is no number")
         << QByteArray("1200\r\n2\r\n800\r\n.\r\n600\r\n1\r\n")
-        << QList<PieceListRow>{{u"1200"_s, u"2"_s}, {u"600"_s, u"1"_s}} << QStringList{u"4:.:3,4"_s} << QString();
+        << QList<PieceListRow>{{u"1200"_s, u"2"_s}, {u"600"_s, u"1"_s}} << QStringList{u"4:.:3,4"_s} << QString()
+        << QString();
     QTest::newRow("two points") << QByteArray("1.2.3\r\n2\r\n") << QList<PieceListRow>{} << QStringList{u"1:1.2.3:1,2"_s}
-                                << QString();
+                                << QString() << QString();
     // A word stands alone: passing it over alone keeps the pairs.
     QTest::newRow("a heading on its own line") << QByteArray("长度\n1200\n2\n800\n5\n") << two
-                                               << QStringList{u"1:长度:1"_s} << QString();
+                                               << QStringList{u"1:长度:1"_s} << QString() << QString();
     QTest::newRow("line numbers count blank lines and lone CRs")
         << QByteArray("1200\r\n\r\n2\r800\nx5\n5") << QList<PieceListRow>{{u"1200"_s, u"2"_s}}
-        << QStringList{u"5:x5:4,5"_s} << u"6:5"_s;
-    QTest::newRow("empty file") << QByteArray() << QList<PieceListRow>{} << QStringList() << QString();
+        << QStringList{u"5:x5:4,5"_s} << u"6:5"_s << QString();
+    QTest::newRow("empty file") << QByteArray() << QList<PieceListRow>{} << QStringList() << QString() << QString();
+    // A word or an empty value after the first number may be no value in its place: reading the
+    // pairs on would pair each later length with the wrong quantity.
+    QTest::newRow("a word where a length stands") << QByteArray("1200\n2\n待定\n3\n800\n5\n")
+                                                  << QList<PieceListRow>{{u"1200"_s, u"2"_s}} << QStringList()
+                                                  << QString() << u"3:待定"_s;
+    QTest::newRow("a word where a quantity stands") << QByteArray("1200\n2\n800\n若干\n600\n1\n")
+                                                    << QList<PieceListRow>{{u"1200"_s, u"2"_s}} << QStringList()
+                                                    << QString() << u"4:若干"_s;
+    QTest::newRow("a comma at a line's end") << QByteArray("1200,\n2\n800,5\n") << QList<PieceListRow>{}
+                                             << QStringList() << QString() << u"1:"_s;
     // Editors save UTF-8 with a byte-order mark by default.
     QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF" "1200\r\n2\r\n800\r\n5\r\n") << two
-                                                   << QStringList() << QString();
+                                                   << QStringList() << QString() << QString();
 }
 
 void TstYHFiles::dddReads()
@@ -133,7 +151,9 @@ void TstYHFiles::dddReads()
     QFETCH(QList<PieceListRow>, rows);
     QFETCH(QStringList, skipped);
     QFETCH(QString, trailing);
+    QFETCH(QString, stop);
     const DDDRead r = parseDDD(bytes);
+    QCOMPARE(r.stopLine == 0 ? QString() : u"%1:%2"_s.arg(r.stopLine).arg(r.stopValue), stop);
     QCOMPARE(r.rows, rows);
     QCOMPARE(skippedTexts(r), skipped);
     QCOMPARE(r.complete, trailing.isEmpty());
@@ -166,6 +186,12 @@ void TstYHFiles::dddFilesFromOtherPrograms_data()
         << u"trailing.DDD"_s << QStringList{u"1200|2"_s, u"800|5"_s}
         << u"第 5 行的长度“1500”是文件的最后一个数，后面没有数量，这个长度没有读入。\n已读入 2 行数据。"_s;
     // Read as it stands: the run says the count is too large.
+    QTest::newRow("a word where a length stands")
+        << u"undecided.DDD"_s << QStringList{u"1200|2"_s}
+        << u"第 3 行“待定”不是数字，从这里起的数据没有读入：请改正文件后再打开。\n已读入 1 行数据。"_s;
+    QTest::newRow("commas at lines' ends")
+        << u"comma-ends.DDD"_s << QStringList()
+        << u"第 1 行少了一个数（逗号前后是空的），从这里起的数据没有读入：请改正文件后再打开。\n已读入 0 行数据。"_s;
     QTest::newRow("a huge count") << u"huge.DDD"_s << QStringList{u"1200|99999999999"_s, u"800|5"_s} << QString();
 }
 
@@ -211,6 +237,40 @@ void TstYHFiles::dddUnreadableFile()
     QVERIFY(!LoadDDDFile(dir.filePath(u"missing.DDD"_s), &list));
     QCOMPARE(list.size(), 1);
     QVERIFY(!SaveDDDFile(dir.filePath(u"no/such/dir/a.DDD"_s), list));
+}
+
+void TstYHFiles::dddFilesThatAreNoListAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("notice"); // %1: the file's name
+    QTest::newRow("past the bound") << u"large"_s << u"文件“%1”大于 8 MB，不是零件清单，没有读入。"_s;
+    QTest::newRow("a device that never ends") << u"device"_s << u"“%1”不是文件，没有读入。"_s;
+    QTest::newRow("a pipe that would hold the window") << u"pipe"_s << u"“%1”不是文件，没有读入。"_s;
+}
+
+// Read whole, /dev/zero ended the program and a large file held the window.
+void TstYHFiles::dddFilesThatAreNoListAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"list.DDD"_s);
+    if (kind == u"large") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("1200\r\n2\r\n").repeated(1 << 16);
+        while (f.size() <= kMaxDDDFileBytes)
+            QVERIFY(f.write(block) == block.size());
+    } else if (kind == u"device") {
+        path = u"/dev/zero"_s;
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    QList<PieceListRow> list = {{u"1"_s, u"1"_s}};
+    DDDRead read;
+    QVERIFY(LoadDDDFile(path, &list, &read));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(dddReadNotice(read), notice.arg(QFileInfo(path).fileName()));
 }
 
 void TstYHFiles::textExport_data()

@@ -455,7 +455,11 @@ void TstYHWindows::pieceListAddChecks_data()
     QTest::newRow("empty length") << QString() << u"2"_s << u"数据不能为空！"_s << u"TxtCD"_s;
     QTest::newRow("zero length") << u"0"_s << u"2"_s << u"数据不能为空！"_s << u"TxtCD"_s;
     QTest::newRow("zero quantity") << u"1200"_s << u"0"_s << u"数据不能为空！"_s << u"TxtSL"_s;
-    QTest::newRow("00 passes the empty test") << u"00"_s << u"2"_s << QString() << u"TxtCD"_s;
+    // Zero however typed: a length "00" voided the whole list, a count "0.0" cut no bars.
+    QTest::newRow("length 00") << u"00"_s << u"2"_s << u"数据不能为空！"_s << u"TxtCD"_s;
+    QTest::newRow("quantity 0.0") << u"1200"_s << u"0.0"_s << u"数据不能为空！"_s << u"TxtSL"_s;
+    QTest::newRow("quantity rounding to no piece") << u"1200"_s << u"0.4"_s << u"数据不能为空！"_s << u"TxtSL"_s;
+    QTest::newRow("quantity rounding to one piece") << u"1200"_s << u"0.6"_s << QString() << u"TxtCD"_s;
     QTest::newRow("lone point") << u"."_s << u"2"_s << u"数据不合法：长度“.”不是数字"_s << u"TxtCD"_s;
     QTest::newRow("two points") << u"1200"_s << u"1.2.3"_s << u"数据不合法：数量“1.2.3”不是数字"_s << u"TxtSL"_s;
     // A Chinese input method types them, and the boxes take them as digits.

@@ -6,6 +6,9 @@
 #include "shell/frmlogin.h"
 
 #include <QComboBox>
+#include <QTimer>
+#include <QScreen>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -49,6 +52,7 @@ private slots:
     void fourthWrongPasswordEndsLogin();
     void enterTriesOnce();
     void loginCancel();
+    void accountListOpensUnderItsBox();
     void loginWithoutUserDatabase();
     void loginDatabaseErrorKeepsDialog();
 
@@ -181,6 +185,31 @@ void TstLogin::loginCancel()
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(!dlg.isVisible());
     QVERIFY(!LoginOK);
+}
+
+// A frameless window that the window manager places itself is placed without Qt learning where,
+// and the account list opened at the screen's corner: the dialog asks for its place itself.
+void TstLogin::accountListOpensUnderItsBox()
+{
+    FrmLogin dlg;
+    bool askedForItsPlace = false;
+    QPoint centre, screenCentre;
+    QRect popupAt, underTheBox;
+    QTimer::singleShot(0, &dlg, [&] {
+        askedForItsPlace = dlg.testAttribute(Qt::WA_Moved);
+        centre = dlg.frameGeometry().center();
+        screenCentre = dlg.screen()->availableGeometry().center();
+        auto *combo = dlg.findChild<QComboBox *>(u"cboUsrNm"_s);
+        combo->showPopup();
+        popupAt = combo->view()->window()->geometry();
+        underTheBox = QRect(combo->mapToGlobal(QPoint(0, 0)), QSize(combo->width(), 2 * combo->height()));
+        combo->hidePopup();
+        dlg.reject();
+    });
+    dlg.exec();
+    QVERIFY(askedForItsPlace);
+    QVERIFY((centre - screenCentre).manhattanLength() <= 2);
+    QVERIFY(popupAt.intersects(underTheBox));
 }
 
 void TstLogin::loginWithoutUserDatabase()

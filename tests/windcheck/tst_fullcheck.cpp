@@ -75,6 +75,7 @@ private slots:
     void typedVariety();
     void glassCheckRefusals_data();
     void glassCheckRefusals();
+    void edgeDistanceOfZeroIsChecked();
     void sideRatio_data();
     void sideRatio();
     void reportText();
@@ -133,7 +134,11 @@ void TstFullCheck::basicStepRefusesLoadsItCannotReport_data()
     QTest::newRow("zero pressure") << u"w0"_s << u"0"_s << w0 << int(BasicPressure);
     QTest::newRow("pasted negative pressure") << u"w0"_s << u"-0.8"_s << w0 << int(BasicPressure);
     QTest::newRow("pressure that is no number") << u"w0"_s << u"abc"_s << w0 << int(BasicPressure);
-    QTest::newRow("pressure beyond a single") << u"w0"_s << u"1e39"_s << w0 << int(BasicPressure);
+    // Too large for the computation: said so, not "not above 0".
+    QTest::newRow("pressure beyond a single") << u"w0"_s << u"1e39"_s << u"基本风压值超出允许范围！"_s
+                                              << int(BasicPressure);
+    QTest::newRow("pressure 1e300") << u"w0"_s << u"1e300"_s << u"基本风压值超出允许范围！"_s << int(BasicPressure);
+    QTest::newRow("pressure -1e300") << u"w0"_s << u"-1e300"_s << w0 << int(BasicPressure);
     QTest::newRow("zero gust factor") << u"bgz"_s << u"0"_s << u"阵风系数必须大于0！"_s << int(BasicGustFactor);
     QTest::newRow("negative gust factor") << u"bgz"_s << u"-1.92"_s << u"阵风系数必须大于0！"_s << int(BasicGustFactor);
     QTest::newRow("negative shape coefficient") << u"us"_s << u"-1"_s << u"风荷载体型系数必须大于0！"_s
@@ -326,7 +331,7 @@ void TstFullCheck::glassCheckLimits_data()
     QTest::newRow("bending stress equal to 19.5 passes")
         << 26000.0f << QStringList{u"t=1"_s, u"w=1"_s, u"l=1"_s, u"ratio=0"_s} << 73 << u"       校核结果:合格"_s;
     QTest::newRow("temperature stress equal to 19.5 passes")
-        << 1.0f << QStringList{u"c=-8.25"_s, u"w=1"_s, u"l=72000"_s} << 93 << u"       校核结果：合格"_s;
+        << 1.0f << QStringList{u"c=0.6875"_s, u"w=1"_s, u"l=6000"_s} << 93 << u"       校核结果：合格"_s;
     QTest::newRow("transom bending equal to 215 fails")
         << 39732000.0f << QStringList{u"b=1"_s, u"h=1000"_s} << 198 << u"       校核结果：不合格"_s;
     QTest::newRow("transom shear equal to 125 fails")
@@ -420,6 +425,12 @@ void TstFullCheck::glassCheckRefusals_data()
     QTest::newRow("typed ratio") << 1.0f << u"ratio"_s << u"-1"_s << int(GlassBendingRatio) << u"请从列表中选择弯曲系数！"_s;
     QTest::newRow("ratio past the list") << 1.0f << u"ratio"_s << u"15"_s << int(GlassBendingRatio)
                                          << u"请从列表中选择弯曲系数！"_s;
+    QTest::newRow("glass length 1e39") << 1.0f << u"l"_s << u"1e39"_s << int(GlassLength) << u"玻璃长度超出允许范围！"_s;
+    // An edge distance may be 0, not below it.
+    QTest::newRow("pasted negative edge distance") << 1.0f << u"c"_s << u"-1"_s << int(GlassEdgeDistance)
+                                                   << u"玻璃边缘到连框间的距离不能小于0！"_s;
+    QTest::newRow("edge distance just below 0") << 1.0f << u"c"_s << u"-0.001"_s << int(GlassEdgeDistance)
+                                                << u"玻璃边缘到连框间的距离不能小于0！"_s;
     // The temperature stress of an edge distance beyond any glass is no number.
     QTest::newRow("result past the range") << 1.0f << u"c"_s << u"1e308"_s << int(GlassNone)
                                            << u"计算结果超出允许范围，请检查输入数据！"_s;
@@ -443,6 +454,16 @@ void TstFullCheck::glassCheckRefusals()
     QVERIFY(out.problem->notice);
     QCOMPARE(s.FYWk, 3.0f);
     QVERIFY(s.FYReport[25].isEmpty());
+}
+
+void TstFullCheck::edgeDistanceOfZeroIsChecked()
+{
+    GlassCheckInput in;
+    in.edgeDistance = u"0"_s;
+    FYState s = loadState(1.0f);
+    const GlassCheckOutcome out = RunGlassCheck(in, 1.0f, s);
+    QVERIFY2(!out.problem, out.problem ? qPrintable(out.problem->message) : "");
+    QCOMPARE(out.values.c, 0.0);
 }
 
 void TstFullCheck::sideRatio_data()

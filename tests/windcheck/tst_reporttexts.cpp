@@ -149,7 +149,7 @@ void TstReportTexts::fullReport_data()
     typed.glassWidth = u"800"_s;
     typed.glassLength = u"800"_s;
     typed.bendingRatio = 14;
-    typed.edgeDistance = u"-8.25"_s;
+    typed.edgeDistance = u"0"_s;
     QTest::newRow("typed variety, equal sides") << low << typed << u"full-typed-variety.txt"_s;
 }
 

@@ -45,6 +45,8 @@ private slots:
     void deflection_data();
     void deflection();
     void deflectionEqualToLimitFails();
+    void sizesOutsideTheTypesShapeAreRefused_data();
+    void sizesOutsideTheTypesShapeAreRefused();
     void basicDataNumbering();
     void reportLayout();
 };
@@ -325,6 +327,55 @@ void TstSimpleCheck::deflectionEqualToLimitFails()
 
     in.inertia = u"1.79"_s;
     QVERIFY(MakeWindReport(in).values.memberOk);
+}
+
+void TstSimpleCheck::sizesOutsideTheTypesShapeAreRefused_data()
+{
+    QTest::addColumn<int>("windowType");
+    QTest::addColumn<QString>("sashW");
+    QTest::addColumn<QString>("sashH");
+    QTest::addColumn<QString>("transomH");
+    QTest::addColumn<QString>("message"); // empty: checked
+    QTest::addColumn<int>("focus");
+    const QString twiceHeight = u"扇宽度必须小于扇高度的2倍！"_s;
+    const QString transom2 = u"亮子高度必须小于扇宽度的2倍！"_s;
+    const QString transom4 = u"亮子高度必须小于扇宽度的4倍！"_s;
+    const int sashW = int(SimpleField::SashWidth), transomH = int(SimpleField::TransomHeight);
+    // The loaded area's formula goes negative past these shapes: a negative deflection "passed".
+    QTest::newRow("two-sash 1300 x 600") << 0 << u"1300"_s << u"600"_s << QString() << twiceHeight << sashW;
+    QTest::newRow("two-sash exactly twice: no area") << 0 << u"1200"_s << u"600"_s << QString() << twiceHeight << sashW;
+    QTest::newRow("two-sash just inside") << 0 << u"1199"_s << u"600"_s << QString() << QString() << 0;
+    QTest::newRow("three-sash 1300 x 600") << 3 << u"1300"_s << u"600"_s << QString() << twiceHeight << sashW;
+    QTest::newRow("transom mullion Lh 3000, b 750") << 2 << u"750"_s << u"1400"_s << u"3000"_s << transom2 << transomH;
+    QTest::newRow("three-sash transom mullion") << 5 << u"750"_s << u"1400"_s << u"3000"_s << transom2 << transomH;
+    QTest::newRow("transom mullion just inside") << 2 << u"750"_s << u"1400"_s << u"1499"_s << QString() << 0;
+    QTest::newRow("two-sash transom Lh past 4b") << 1 << u"750"_s << u"1400"_s << u"3001"_s << transom4 << transomH;
+    QTest::newRow("three-sash transom Lh past 4b") << 4 << u"750"_s << u"1400"_s << u"3001"_s << transom4 << transomH;
+    QTest::newRow("two-sash transom Lh inside 4b") << 1 << u"750"_s << u"1400"_s << u"2999"_s << QString() << 0;
+}
+
+void TstSimpleCheck::sizesOutsideTheTypesShapeAreRefused()
+{
+    QFETCH(int, windowType);
+    QFETCH(QString, sashW);
+    QFETCH(QString, sashH);
+    QFETCH(QString, transomH);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    SimpleWindInput in = windtest::simpleInput(windowType);
+    in.sashWidth = sashW;
+    in.sashHeight = sashH;
+    if (!transomH.isEmpty())
+        in.transomHeight = transomH;
+    const SimpleWindReport report = MakeWindReport(in);
+    QCOMPARE(report.problem.message, message);
+    QCOMPARE(report.ok, message.isEmpty());
+    if (report.ok) {
+        QVERIFY(report.values.fmax > 0);
+    } else {
+        QCOMPARE(int(report.problem.field), focus);
+        QVERIFY(report.text.isEmpty());
+    }
 }
 
 void TstSimpleCheck::basicDataNumbering()

@@ -85,8 +85,8 @@ void FrmUserChangPwd::onOK()
         platform::inform(this, u"新密码与确认密码不相同！"_s, kTitle);
         return;
     }
-    if (!passwordAcceptable(txtPwd[1]->text())) {
-        platform::inform(this, kPasswordTooShort, kTitle);
+    if (const QString refusal = passwordRefusal(txtPwd[1]->text()); !refusal.isEmpty()) {
+        platform::inform(this, refusal, kTitle);
         txtPwd[1]->selectAll();
         txtPwd[1]->setFocus();
         return;

@@ -225,6 +225,8 @@ void FrmUserMng::cmdOprClick(int index)
         deleteSelected();
         break;
     case Save:
+        if (!m_editing) // an edit names a stored account as it is stored
+            txtUsrNm->setText(txtUsrNm->text().trimmed());
         if (txtUsrNm->text().isEmpty()) {
             platform::inform(this, u"用户名不能为空！"_s, kTitle);
             txtUsrNm->setFocus();
@@ -235,8 +237,8 @@ void FrmUserMng::cmdOprClick(int index)
             txtUsrPwd->setFocus();
             return;
         }
-        if (!m_editing && !passwordAcceptable(txtUsrPwd->text())) {
-            platform::inform(this, kPasswordTooShort, kTitle);
+        if (const QString refusal = m_editing ? QString() : passwordRefusal(txtUsrPwd->text()); !refusal.isEmpty()) {
+            platform::inform(this, refusal, kTitle);
             txtUsrPwd->setFocus();
             return;
         }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <functional>
@@ -237,6 +238,7 @@ void CatalogueBrowser::clearList()
 {
     m_list->clear();
     m_list->setColumnCount(0);
+    m_listNodeTag.clear();
 }
 
 void CatalogueBrowser::Tvw_NodeClick()
@@ -250,11 +252,22 @@ void CatalogueBrowser::Tvw_NodeClick()
     const qint64 id = app::AfterFirstChar(tag).toLongLong(&ok);
     if (kind == u"1") {
         clearList();
+        m_listNodeTag = tag;
         return;
     }
     const auto items = itemKindOfNode(kind);
-    if (items && ok)
+    if (items && ok) {
         loadItemList(*items, id);
+        if (hasColumns())
+            m_listNodeTag = tag;
+    }
+}
+
+void CatalogueBrowser::followSelectedNode()
+{
+    const QTreeWidgetItem *node = selectedNode();
+    if (node && nodeTag(node) != m_listNodeTag)
+        Tvw_NodeClick();
 }
 
 void CatalogueBrowser::onCurrentNodeChanged()
@@ -316,10 +329,13 @@ void CatalogueBrowser::watchHostActivation()
 bool CatalogueBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tree->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
             m_mouseDown = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             m_mouseDown = false;
+            // After the view has handled the release (and a left click has loaded its node).
+            QTimer::singleShot(0, this, &CatalogueBrowser::followSelectedNode);
+        }
     } else if (watched == m_watchedHost && event->type() == QEvent::WindowActivate && m_refillOnActivation) {
         refillTree();
     }

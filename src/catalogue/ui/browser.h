@@ -51,6 +51,9 @@ public:
 
     // Shows the list that belongs to the selected node (a profile maker empties it).
     void Tvw_NodeClick();
+    // Shows the selected node's list unless the list already is that node's: a node can become
+    // current without a left click (a right-click, a press dragged onto another node).
+    void followSelectedNode();
     // With a selected row, asks the host to run its item command.
     void lvw_DblClick();
 
@@ -104,6 +107,7 @@ private:
     bool m_refillOnActivation = false;
     QPointer<QWidget> m_watchedHost;
     bool m_mouseDown = false;
+    QString m_listNodeTag; // the tag of the node whose list is shown
     int m_quiet = 0; // > 0 while the code itself changes the tree's current node
 };
 

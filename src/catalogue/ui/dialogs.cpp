@@ -178,6 +178,8 @@ void FrmInputCJ::setKindIndex(int index) { m_kind->setCurrentIndex(index >= 0 &&
 
 void FrmInputCJ::onOk()
 {
+    // A name of blanks only would be an invisible tree node.
+    m_boxes[0]->setText(m_boxes[0]->text().trimmed());
     for (QLineEdit *box : std::as_const(m_boxes))
         if (box->text().isEmpty())
             return refuse(box, kEmptyMessage);
@@ -234,6 +236,7 @@ void FrmInputXL::setText(const QString &text) { m_box->setText(text); }
 
 void FrmInputXL::onOk()
 {
+    m_box->setText(m_box->text().trimmed());
     if (m_box->text().isEmpty())
         return refuse(m_box, kEmptyMessage);
     m_entered = m_box->text();
@@ -361,6 +364,7 @@ void FrmInputItem::setTexts(const QStringList &texts)
 
 void FrmInputItem::onOk()
 {
+    m_boxes[0]->setText(m_boxes[0]->text().trimmed()); // the name
     const QStringList typed = texts();
     const FieldCheck check = checkFields(typed, numericFields(m_kind));
     if (!check.ok())

@@ -217,6 +217,7 @@ void FrmDatabase::DeleteCJNode(QTreeWidgetItem *node)
 
 void FrmDatabase::CmdAdd2()
 {
+    m_browser->followSelectedNode(); // the new row goes into its own node's list only
     if (!m_browser->hasColumns())
         return platform::inform(this, u"当前状态下不能添加任何数据！"_s);
     const QTreeWidgetItem *node = m_browser->selectedNode();

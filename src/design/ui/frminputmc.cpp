@@ -89,6 +89,7 @@ void FrmInputMC::CmdLoadMC()
 
 void FrmInputMC::onOk()
 {
+    m_name->setText(m_name->text().trimmed());
     if (m_name->text().isEmpty())
         return refuse(m_name, u"数据不能为空！"_s);
     if (m_drawing->text().isEmpty())

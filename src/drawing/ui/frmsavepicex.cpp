@@ -88,7 +88,7 @@ void frmSavePicEX::accepted()
         Text1->setFocus();
         return;
     }
-    m_entered = NewLibraryPicture{*number, Text1->text()};
+    m_entered = NewLibraryPicture{*number, Text1->text().trimmed()};
     accept();
 }
 

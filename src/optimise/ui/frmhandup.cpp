@@ -144,6 +144,16 @@ void FrmHandup::add()
             return;
         }
     }
+    // "00", "0.0", or a count that rounds to no piece, ask for as little as "0" does.
+    const std::optional<qint64> pieces = platform::roundHalfEven(platform::val(m_quantity->text()), -1, 1);
+    for (QLineEdit *e : {m_length, m_quantity}) {
+        if (e == m_length ? platform::val(e->text()) == 0 : pieces == 0) {
+            platform::inform(this, u"数据不能为空！"_s);
+            e->selectAll();
+            e->setFocus();
+            return;
+        }
+    }
     if (platform::val(m_length->text()) >= m_settings.clc) {
         platform::inform(this, u"数据大于"_s + QString::number(m_settings.clc) + u"！"_s, u"提示"_s, platform::MsgIcon::Critical);
         m_length->setFocus();

@@ -63,6 +63,7 @@ void FrmInputGC::showEvent(QShowEvent *event)
 
 bool FrmInputGC::CheckInput()
 {
+    Text1[0]->setText(Text1[0]->text().trimmed()); // the job's name
     for (QLineEdit *box : Text1)
         if (box->text().isEmpty()) {
             platform::inform(this, u"数据不能为空！"_s);

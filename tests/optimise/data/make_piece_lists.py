@@ -3,8 +3,9 @@
 typo.DDD (a letter O for a zero in line 7, GBK), fullwidth.DDD (full-width digits from a Chinese
 input method, UTF-8 with a byte-order mark as Notepad saves it), header.DDD (a heading line, as a
 spreadsheet saves CSV), utf16.DDD and utf16-nobom.DDD (Notepad's "Unicode": UTF-16 LE with and
-without its mark), trailing.DDD (a last length with no quantity) and huge.DDD (a count of
-99 999 999 999). Run: python3 make_piece_lists.py"""
+without its mark), trailing.DDD (a last length with no quantity), huge.DDD (a count of
+99 999 999 999), undecided.DDD (a word where a length stands) and comma-ends.DDD (commas at the
+ends of lines, mixed with line pairs). Run: python3 make_piece_lists.py"""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,3 +23,5 @@ write("utf16.DDD", "1200\n2\n800\n5\n", "utf-16")  # little-endian with its mark
 write("utf16-nobom.DDD", "1200\n2\n800\n5\n", "utf-16-le")
 write("trailing.DDD", "1200\n2\n800\n5\n1500\n", "gbk")
 write("huge.DDD", "1200\n99999999999\n800\n5\n", "gbk")
+write("undecided.DDD", "1200\n2\n待定\n3\n800\n5\n", "gbk")
+write("comma-ends.DDD", "1200,\n2\n800,5\n", "gbk")
