@@ -333,7 +333,7 @@ void TstPickers::saveReturnsNumberAndName()
     QVERIFY(picked);
     QCOMPARE(m_fx->msgs->dialogNames, QStringList{u"frmSavePicEX"_s});
     QCOMPARE(picked->number, 15);
-    QCOMPARE(picked->name, u" 上悬窗 O'Neil"_s);
+    QCOMPARE(picked->name, u"上悬窗 O'Neil"_s); // a name is kept without blanks around it
     QVERIFY(m_fx->msgs->shown.isEmpty());
 }
 
