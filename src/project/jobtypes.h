@@ -61,7 +61,8 @@ struct ComponentKey
     friend bool operator==(const ComponentKey &, const ComponentKey &) = default;
 };
 
-// A row of 标注2.
+// A row of 标注2. A component whose type's drawing has no labels keeps one row without a label
+// (no name, value or place) that carries its count, so that its bill is counted with it.
 struct ComponentRow
 {
     ComponentKey key;

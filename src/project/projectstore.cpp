@@ -394,6 +394,9 @@ bool ProjectStore::clearWorkRows()
 bool ProjectStore::insertWorkRows(qint64 cbn, const QString &cmc, const QList<NamedDimension> &dims,
                                   const QVariant &count)
 {
+    // A component without labels would leave no row, and with it neither its count nor its bill.
+    if (dims.isEmpty() && cbn > 0)
+        return exec(kInsertComponent, {kWorkMcbn, cbn, QVariant(), QVariant(), cmc, QVariant(), QVariant(), count});
     for (const NamedDimension &d : dims)
         if (!exec(kInsertComponent, {kWorkMcbn, cbn, d.name, d.value, cmc, d.x, d.y, count}))
             return false;
@@ -445,18 +448,54 @@ bool ProjectStore::removeWorkNode(const ComponentKey &key)
 
 bool ProjectStore::storeWorkNode(const ComponentKey &key, const QList<NamedDimension> &dims, const QVariant &count)
 {
-    if (dims.isEmpty())
+    if (dims.isEmpty() && key.isMain())
         return true;
     platform::TransactionGuard tx(m_db);
     if (!tx.isActive())
         return fail(tx.errorText());
-    if (!removeWorkNode(key) || !insertWorkRows(key.cbn, key.cmc, dims, count))
+    if (dims.isEmpty()) {
+        QSqlQuery q(m_db);
+        QString error;
+        if (!platform::execBound(m_db,
+                                 u"UPDATE \"标注2\" SET \"Count\"=? WHERE \"MCBN\"=? AND \"CBN\"=? AND \"CMC\"=?"_s,
+                                 {count, kWorkMcbn, key.cbn, key.cmc}, &error, &q))
+            return fail(error);
+        if (q.numRowsAffected() < 1 && !insertWorkRows(key.cbn, key.cmc, dims, count))
+            return false;
+    } else if (!removeWorkNode(key) || !insertWorkRows(key.cbn, key.cmc, dims, count)) {
+        return false;
+    }
+    return tx.commit() || fail(tx.errorText());
+}
+
+bool ProjectStore::writeWorkValues(const NodeValues &values)
+{
+    if (values.dims.isEmpty())
+        return true;
+    QSqlQuery q(m_db);
+    QString error;
+    if (!platform::execBound(m_db,
+                             u"SELECT \"Count\" FROM \"标注2\" WHERE \"MCBN\"=? AND \"CBN\"=? AND \"CMC\"=? "
+                             u"ORDER BY rowid LIMIT 1"_s,
+                             {kWorkMcbn, values.key.cbn, values.key.cmc}, &error, &q))
+        return fail(error);
+    const QVariant count = q.next() ? q.value(0) : QVariant(1);
+    q.finish();
+    return removeWorkNode(values.key) && insertWorkRows(values.key.cbn, values.key.cmc, values.dims, count);
+}
+
+bool ProjectStore::storeWorkValues(const NodeValues &values)
+{
+    platform::TransactionGuard tx(m_db);
+    if (!tx.isActive())
+        return fail(tx.errorText());
+    if (!writeWorkValues(values))
         return false;
     return tx.commit() || fail(tx.errorText());
 }
 
 std::optional<qint64> ProjectStore::saveCombinedLine(qint64 lineId, qint64 jobId, qint64 mainNumber,
-                                                     const LineFields &fields)
+                                                     const LineFields &fields, const std::optional<NodeValues> &shown)
 {
     platform::TransactionGuard tx(m_db);
     if (!tx.isActive()) {
@@ -470,8 +509,19 @@ std::optional<qint64> ProjectStore::saveCombinedLine(qint64 lineId, qint64 jobId
             return std::nullopt;
         id = *next;
     }
+    QSqlQuery removed(m_db);
+    QString error;
+    if (!platform::execBound(m_db, u"DELETE FROM \"工程门窗\" WHERE \"编号\"=?"_s, {id}, &error, &removed)) {
+        fail(error);
+        return std::nullopt;
+    }
+    // A line deleted meanwhile (in another window of its job) is not brought back.
+    if (lineId != 0 && removed.numRowsAffected() < 1) {
+        fail(u"记录不存在，可能已被删除。"_s);
+        return std::nullopt;
+    }
     const qint64 typeNo = -mainNumber;
-    if (!exec(u"DELETE FROM \"工程门窗\" WHERE \"编号\"=?"_s, {id}) || !insertLine(jobId, typeNo, id, fields)
+    if ((shown && !writeWorkValues(*shown)) || !insertLine(jobId, typeNo, id, fields)
         || !exec(u"DELETE FROM \"标注2\" WHERE \"MCBN\"=?"_s, {id})
         || !exec(u"UPDATE \"标注2\" SET \"MCBN\"=? WHERE \"MCBN\"=?"_s, {id, kWorkMcbn})
         || !exec(u"DELETE FROM \"标注\" WHERE \"MCNUM\"=?"_s, {id})

@@ -73,12 +73,23 @@ public:
     // Adds the work rows of a new component, count 1.
     bool addComponentWorkRows(qint64 typeNo, const QString &cmc, const QList<NamedDimension> &dims);
     bool removeWorkNode(const ComponentKey &key);
-    // Replaces one node's work rows; an empty list leaves them.
+    // Replaces one node's work rows. An empty list leaves a component's labels and sets its count
+    // (a component without labels keeps a row that carries it); a main drawing's rows stay.
     bool storeWorkNode(const ComponentKey &key, const QList<NamedDimension> &dims, const QVariant &count);
+    // The label values of one node as the dialog shows them.
+    struct NodeValues
+    {
+        ComponentKey key;
+        QList<NamedDimension> dims;
+    };
+    // Replaces the node's work rows by the values, its count kept; an empty list leaves them.
+    bool storeWorkValues(const NodeValues &values);
     // Saves the dialog's work as a combined line: lineId 0 adds a new line (returns its number),
-    // otherwise the line is rewritten under its number. The main drawing's rows go to 标注, the
-    // components to 标注2 under the line; no work row is left.
-    std::optional<qint64> saveCombinedLine(qint64 lineId, qint64 jobId, qint64 mainNumber, const LineFields &fields);
+    // otherwise the line is rewritten under its number, refused when it no longer exists. The
+    // values of the node shown, when given, replace its work rows first. The main drawing's rows
+    // go to 标注, the components to 标注2 under the line; no work row is left.
+    std::optional<qint64> saveCombinedLine(qint64 lineId, qint64 jobId, qint64 mainNumber, const LineFields &fields,
+                                           const std::optional<NodeValues> &shown = std::nullopt);
 
     // --- contract sheet
     // nullopt on failure; an empty optional inside when the job has no sheet.
@@ -93,6 +104,7 @@ private:
     bool insertDimensions(qint64 lineId, const QList<NamedDimension> &dims);
     bool insertLine(qint64 jobId, qint64 typeNo, qint64 id, const LineFields &fields);
     bool insertWorkRows(qint64 cbn, const QString &cmc, const QList<NamedDimension> &dims, const QVariant &count);
+    bool writeWorkValues(const NodeValues &values);
 
     QSqlDatabase m_db;
     QString m_error;

@@ -191,6 +191,41 @@ private:
         return w;
     }
 
+    // Opens the combined dialog from job window `w` (adding, or editing its selected line), shown,
+    // and runs `work` in it. A dialog still open afterwards is closed without saving.
+    void inCombinedDialog(FrmOpenGC *w, bool editing, const std::function<void(FrmAddGCZHMC *)> &work)
+    {
+        bool seen = false;
+        dialogs.handlers[u"frmAddGCZHMC"_s] = [&](QDialog *d) {
+            auto *dlg = static_cast<FrmAddGCZHMC *>(d);
+            dlg->show();
+            seen = QTest::qWaitForWindowActive(dlg);
+            if (seen)
+                work(dlg);
+            if (dlg->isVisible()) {
+                if (dlg->hasUnsavedChanges())
+                    fx->msgs->answers << MsgAnswer::No;
+                dlg->reject();
+            }
+            return dlg->result();
+        };
+        if (editing)
+            w->CmdEdit_Click();
+        else
+            w->CmcZHMC_Click();
+        QVERIFY2(seen, "the combined dialog was not shown");
+    }
+
+    // 打开主图 chooses library drawing `number`.
+    void pickMainDrawing(const QString &number)
+    {
+        dialogs.handlers[u"frmOpenPicture"_s] = [number](QDialog *d) {
+            d->findChild<QLineEdit *>(u"txtCBN"_s)->setText(number);
+            d->findChild<QPushButton *>(u"OKButton"_s)->click();
+            return d->result();
+        };
+    }
+
 private slots:
     void init()
     {
@@ -840,7 +875,9 @@ private slots:
                 dlg->Tvw1_NodeClick(dlg->Tvw1->topLevelItem(0));
                 dlg->LvwBZ->topLevelItem(0)->setText(1, u"9999"_s);
                 dlg->CmdSaveBZ_Click();
+                fx->msgs->answers << MsgAnswer::No;
                 dlg->Command2->click();
+                [&] { QCOMPARE(fx->msgs->lastText(), u"是否要保存？"_s); }();
                 return dlg->result();
             }
             dlg->Tvw1_NodeClick(dlg->Tvw1->topLevelItem(0));
@@ -1325,33 +1362,309 @@ private slots:
         QVERIFY(seen);
     }
 
-    // While a combined window is built, Delete on a component is 移除.
+    // While a combined window is built, Delete on a component is 移除 once the user says so: the
+    // question's default keeps the component with its rows.
     void deleteKeyRemovesAComponent()
     {
+        auto w = openJob(addJob(u"J"_s), u"J"_s);
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T2"_s));
+            dlg->CmdSelect_Click();
+            dlg->CmdSelect_Click();
+            const QStringList two = columnTexts(dlg->Tvw1, 0);
+            QCOMPARE(two.size(), 2);
+            dlg->Tvw1->setFocus();
+            QTest::keyClick(dlg->Tvw1, Qt::Key_Home);
+            fx->msgs->clear();
+            QTest::keyClick(dlg->Tvw1, Qt::Key_Delete); // unanswered: the default button
+            QCOMPARE(fx->msgs->texts(), QStringList{u"确认要移除："_s + two.at(0) + u"吗？"_s});
+            QCOMPARE(fx->msgs->shown.at(0).defaultButton, platform::MsgDefault::No);
+            QCOMPARE(columnTexts(dlg->Tvw1, 0), two);
+            QCOMPARE(ProjectStore().OpenZHMCPartRs(kWorkMcbn, two.at(0), 2)->size(), 1);
+            fx->msgs->answers << MsgAnswer::Yes;
+            QTest::keyClick(dlg->Tvw1, Qt::Key_Delete);
+            QCOMPARE(columnTexts(dlg->Tvw1, 0), QStringList{two.at(1)});
+            QCOMPARE(ProjectStore().OpenZHMCPartRs(kWorkMcbn, two.at(0), 2)->size(), 0);
+        });
+    }
+
+    // --- what the combined dialog stores is what it shows
+
+    void typedLabelValuesOutliveFocusMoves_data()
+    {
+        QTest::addColumn<bool>("componentFirst");
+        QTest::addColumn<bool>("visitAnotherNode");
+        QTest::newRow("Shift+Tab into the tree") << false << false;
+        QTest::newRow("Shift+Tab, the main drawing below a component") << true << false;
+        QTest::newRow("a click on a component and back") << false << true;
+    }
+
+    // The value typed for B stays in the list, in the width and in the saved window however the
+    // focus moves: a node is read anew only when the user goes to another one, and the values
+    // typed for the node left are kept.
+    void typedLabelValuesOutliveFocusMoves()
+    {
+        QFETCH(bool, componentFirst);
+        QFETCH(bool, visitAnotherNode);
         const qint64 job = addJob(u"J"_s);
         auto w = openJob(job, u"J"_s);
-        bool seen = false;
-        dialogs.handlers[u"frmAddGCZHMC"_s] = [&](QDialog *d) {
-            auto *dlg = static_cast<FrmAddGCZHMC *>(d);
-            seen = true;
-            dlg->show();
-            [&] {
-                QVERIFY(QTest::qWaitForWindowActive(dlg));
-                dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T2"_s));
+        pickMainDrawing(u"900"_s);
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T2"_s));
+            if (componentFirst)
                 dlg->CmdSelect_Click();
+            dlg->CmdOpenPic_Click();
+            if (!componentFirst)
                 dlg->CmdSelect_Click();
-                const QStringList two = columnTexts(dlg->Tvw1, 0);
-                QCOMPARE(two.size(), 2);
+            QCOMPARE(dlg->Tvw1->topLevelItem(componentFirst ? 1 : 0)->text(0),
+                     componentFirst ? u"组合主图11"_s : u"组合主图10"_s);
+            dlg->LvwBZ->setFocus();
+            QTest::keyClick(dlg->LvwBZ, Qt::Key_Home);
+            QTest::keyClick(dlg->LvwBZ, Qt::Key_Return);
+            QTest::keyClicks(dlg->TxtBZ, u"3000"_s);
+            QTest::keyClick(dlg->TxtBZ, Qt::Key_Return);
+            QCOMPARE(dlg->LblBZ->text(), u"H="_s);
+            QCOMPARE(dlg->focusWidget(), dlg->TxtBZ);
+            if (visitAnotherNode) {
+                const auto click = [dlg](int i) {
+                    QTest::mouseClick(dlg->Tvw1->viewport(), Qt::LeftButton, {},
+                                      dlg->Tvw1->visualItemRect(dlg->Tvw1->topLevelItem(i)).center());
+                };
+                click(1);
+                QCOMPARE(columnTexts(dlg->LvwBZ, 0), QStringList{u" b "_s});
+                click(0);
+            } else {
+                QTest::keyClick(dlg->TxtBZ, Qt::Key_Backtab, Qt::ShiftModifier);
+                QCOMPARE(dlg->focusWidget(), dlg->Tvw1);
+            }
+            QCOMPARE(columnTexts(dlg->LvwBZ, 0), (QStringList{u"B"_s, u"H"_s}));
+            QCOMPARE(columnTexts(dlg->LvwBZ, 1), (QStringList{u"3000"_s, u"0"_s}));
+            QCOMPARE(dlg->Text1[2]->text(), u"3000"_s);
+            const QStringList texts = {u"Z"_s, u"一层"_s, u"3000"_s, u"1500"_s, u"1"_s, u"-"_s};
+            for (int i = 0; i < 6; ++i)
+                dlg->Text1[size_t(i)]->setText(texts.at(i));
+            dlg->CmdAdd_Click();
+            QCOMPARE(fx->msgs->texts(), QStringList());
+        });
+        const std::optional<QList<JobLine>> lines = ProjectStore().loadLines(job);
+        QVERIFY(lines && lines->size() == 1);
+        QCOMPARE(*ProjectStore().loadDimensions(lines->at(0).id.toLongLong()),
+                 (QList<NamedDimension>{{u"B"_s, u"3000"_s, 10, 20}, {u"H"_s, u"0"_s, 30, 40}}));
+    }
+
+    // The main drawing's number only shows the drawing chosen by 打开主图; without the main node
+    // there is no number, and a save asks for a main drawing.
+    void mainNumberOnlyShowsTheChosenDrawing()
+    {
+        auto w = openJob(addJob(u"J"_s), u"J"_s);
+        pickMainDrawing(u"900"_s);
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            dlg->CmdOpenPic_Click();
+            dlg->TxtTH->setFocus();
+            QTest::keyClick(dlg->TxtTH, Qt::Key_End);
+            QTest::keyClick(dlg->TxtTH, Qt::Key_Backspace);
+            QTest::keyClicks(dlg->TxtTH, u"103"_s);
+            QCOMPARE(dlg->TxtTH->text(), u"900"_s);
+            dlg->Tvw1->setCurrentItem(dlg->Tvw1->topLevelItem(0));
+            dlg->CmdRemove_Click();
+            QCOMPARE(dlg->TxtTH->text(), QString());
+            for (int i = 0; i < 6; ++i)
+                dlg->Text1[size_t(i)]->setText(u"1"_s);
+            dlg->CmdAdd_Click();
+            QCOMPARE(fx->msgs->lastText(), u"数据不能为空！"_s);
+            QCOMPARE(dlg->focusWidget(), dlg->CmdOpenPic);
+        });
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 工程门窗"_s), 0);
+    }
+
+    // A component whose type's drawing has no labels keeps the count typed for it: stored with the
+    // window, shown again when the window is edited, and kept by that save.
+    void componentWithoutLabelsKeepsItsCount()
+    {
+        auto w = openJob(addJob(u"J"_s), u"J"_s);
+        pickMainDrawing(u"900"_s);
+        QString offered;
+        dialogs.handlers[u"frmInputBox"_s] = [&](QDialog *d) {
+            auto *box = d->findChild<QLineEdit *>(u"TxtCount"_s);
+            offered = box->text();
+            box->setText(u"5"_s);
+            d->findChild<QPushButton *>(u"OKButton"_s)->click();
+            return d->result();
+        };
+        const auto storeCount = [&](FrmAddGCZHMC *dlg) {
+            QTreeWidgetItem *node = findNode(dlg->Tvw1, u"T311"_s);
+            QVERIFY(node);
+            dlg->Tvw1->setCurrentItem(node);
+            QCOMPARE(dlg->LvwBZ->topLevelItemCount(), 0);
+            dlg->CmdSaveBZ_Click();
+            for (int i = 0; i < 6; ++i)
+                dlg->Text1[size_t(i)]->setText(u"1"_s);
+            dlg->CmdAdd_Click();
+            QCOMPARE(fx->msgs->texts(), QStringList());
+        };
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            dlg->CmdOpenPic_Click();
+            dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T3"_s));
+            dlg->CmdSelect_Click();
+            storeCount(dlg);
+        });
+        QCOMPARE(offered, u"1"_s);
+        QCOMPARE(w->lvw->topLevelItemCount(), 1);
+        const qint64 id = w->lvw->topLevelItem(0)->text(8).toLongLong();
+        const auto stored = [&] {
+            const std::optional<QList<ComponentRow>> rows = ProjectStore().OpenZHMCPartRs(id, u"T311"_s, 3);
+            return rows && rows->size() == 1 && rows->at(0).count.toInt() == 5 && rows->at(0).dim.name.isEmpty();
+        };
+        QVERIFY(stored());
+        w->lvw->setCurrentItem(w->lvw->topLevelItem(0));
+        inCombinedDialog(w.get(), true, storeCount);
+        QCOMPARE(offered, u"5"_s);
+        QVERIFY(stored());
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注2 WHERE MCBN=-1"_s), 0);
+    }
+
+    // A combined line deleted in another window of its job is not brought back by an edit: the save
+    // says so and stores nothing, and the dialog keeps what was typed.
+    void editOfADeletedCombinedLineStoresNothing()
+    {
+        const qint64 job = addJob(u"J"_s);
+        const Sample s = sample(job);
+        auto w = openJob(job, u"J"_s);
+        w->lvw->setCurrentItem(w->lvw->topLevelItem(1));
+        inCombinedDialog(w.get(), true, [&](FrmAddGCZHMC *dlg) {
+            QVERIFY(ProjectStore().deleteLine(s.combined));
+            const QStringList before = projectdata::dump();
+            dlg->Text1[4]->setText(u"5"_s);
+            dlg->CmdAdd_Click();
+            QVERIFY2(fx->msgs->lastText().contains(u"记录不存在，可能已被删除。"_s), qPrintable(fx->msgs->lastText()));
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(dlg->Text1[4]->text(), u"5"_s);
+            QCOMPARE(projectdata::dump(), before);
+        });
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 工程门窗 WHERE 编号=?"_s, {s.combined}), 0);
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注2 WHERE MCBN=? OR MCBN=-1"_s, {s.combined}), 0);
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注 WHERE MCNUM=?"_s, {s.combined}), 0);
+    }
+
+    // The main drawing is drawn over the box as soon as it is chosen.
+    void mainDrawingIsDrawnWhenChosen()
+    {
+        QVERIFY(saveFramedDrawing());
+        auto w = openJob(addJob(u"J"_s), u"J"_s);
+        pickMainDrawing(u"950"_s);
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            QVERIFY(isBlank(dlg->PicMC));
+            dlg->CmdOpenPic->click();
+            QCOMPARE(columnTexts(dlg->LvwBZ, 0), (QStringList{u"B"_s, u"H"_s}));
+            QVERIFY(diagonalFillsBox(dlg->PicMC));
+        });
+    }
+
+    // --- closing the combined dialog
+
+    void closingAsksAboutUnsavedWork_data()
+    {
+        QTest::addColumn<QString>("change");  // "", "樘数" (2 → 5), "樘数 emptied" or "label"
+        QTest::addColumn<bool>("titleBar");    // the title bar's × (or Alt+F4), else 退出
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<QString>("storedCount"); // 樘数 of the stored line afterwards
+        QTest::addColumn<QString>("storedB");     // the main drawing's B afterwards
+        QTest::newRow("untouched, 退出") << QString() << false << MsgAnswer::Cancel << false << u"2"_s << u"3000"_s;
+        QTest::newRow("untouched, ×") << QString() << true << MsgAnswer::Cancel << false << u"2"_s << u"3000"_s;
+        QTest::newRow("樘数, 退出, 取消") << u"樘数"_s << false << MsgAnswer::Cancel << true << u"2"_s << u"3000"_s;
+        QTest::newRow("樘数, ×, 取消") << u"樘数"_s << true << MsgAnswer::Cancel << true << u"2"_s << u"3000"_s;
+        QTest::newRow("樘数, ×, 否") << u"樘数"_s << true << MsgAnswer::No << false << u"2"_s << u"3000"_s;
+        QTest::newRow("樘数, 退出, 是") << u"樘数"_s << false << MsgAnswer::Yes << false << u"5"_s << u"3000"_s;
+        QTest::newRow("label value, ×, 是") << u"label"_s << true << MsgAnswer::Yes << false << u"2"_s << u"3100"_s;
+        QTest::newRow("label value, 退出, 否") << u"label"_s << false << MsgAnswer::No << false << u"2"_s << u"3000"_s;
+        QTest::newRow("樘数 emptied, ×, 是 refused") << u"樘数 emptied"_s << true << MsgAnswer::Yes << true << u"2"_s
+                                                   << u"3000"_s;
+    }
+
+    // Closing 组合窗编辑 with typed work asks 是否要保存？: 是 saves with the dialog's checks (a
+    // refused save keeps it open), 否 closes without saving, 取消 keeps everything. Untouched, it
+    // closes without a word.
+    void closingAsksAboutUnsavedWork()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, titleBar);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, staysOpen);
+        QFETCH(QString, storedCount);
+        QFETCH(QString, storedB);
+        const qint64 job = addJob(u"J"_s);
+        const Sample s = sample(job);
+        auto w = openJob(job, u"J"_s);
+        w->lvw->setCurrentItem(w->lvw->topLevelItem(1));
+        inCombinedDialog(w.get(), true, [&](FrmAddGCZHMC *dlg) {
+            QCOMPARE(dlg->unsavedWork(), QString());
+            if (change == u"label"_s) {
                 dlg->Tvw1->setFocus();
                 QTest::keyClick(dlg->Tvw1, Qt::Key_Home);
-                QTest::keyClick(dlg->Tvw1, Qt::Key_Delete);
-                QCOMPARE(columnTexts(dlg->Tvw1, 0), QStringList{two.at(1)});
-            }();
-            dlg->reject();
-            return dlg->result();
-        };
-        w->CmcZHMC_Click();
-        QVERIFY(seen);
+                dlg->LvwBZ->setFocus();
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Home);
+                QTest::keyClick(dlg->LvwBZ, Qt::Key_Return);
+                QTest::keyClicks(dlg->TxtBZ, u"3100"_s);
+                QTest::keyClick(dlg->TxtBZ, Qt::Key_Return);
+            } else if (change.startsWith(u"樘数"_s)) {
+                dlg->Text1[4]->setFocus();
+                dlg->Text1[4]->selectAll();
+                if (change == u"樘数"_s)
+                    QTest::keyClicks(dlg->Text1[4], u"5"_s);
+                else
+                    QTest::keyClick(dlg->Text1[4], Qt::Key_Backspace);
+            }
+            const QStringList typed = {dlg->Text1[2]->text(), dlg->Text1[4]->text()};
+            QCOMPARE(dlg->unsavedWork(), change.isEmpty() ? QString() : u"组合窗编辑：Z1"_s);
+            fx->msgs->clear();
+            fx->msgs->answers << answer;
+            if (titleBar)
+                dlg->close();
+            else
+                QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+            QStringList asked = {u"是否要保存？"_s};
+            if (change == u"樘数 emptied"_s)
+                asked << u"数据不能为空！"_s;
+            QCOMPARE(fx->msgs->texts(), change.isEmpty() ? QStringList() : asked);
+            if (!change.isEmpty())
+                QCOMPARE(fx->msgs->shown.at(0).buttons, platform::MsgButtons::YesNoCancel);
+            QCOMPARE(dlg->isVisible(), staysOpen);
+            if (staysOpen) {
+                QCOMPARE((QStringList{dlg->Text1[2]->text(), dlg->Text1[4]->text()}), typed);
+                QCOMPARE(dlg->Tvw1->topLevelItemCount(), 2);
+                QVERIFY(!dlg->unsavedWork().isEmpty());
+            }
+        });
+        ProjectStore store;
+        const std::optional<QList<JobLine>> lines = store.loadLines(job);
+        QVERIFY(lines && lines->size() == 2);
+        QCOMPARE(lines->at(1).fields.count, storedCount);
+        QCOMPARE(store.loadDimensions(s.combined)->at(0).value, storedB);
+        QCOMPARE(store.OpenZHMCPartRs(s.combined, u"T211"_s, 2)->at(0).count.toInt(), 3);
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注2 WHERE MCBN=-1"_s), 0);
+    }
+
+    // Adding: a dialog where types were only previewed has nothing to lose; a chosen component is
+    // work.
+    void addingAsksOnceThereIsWork()
+    {
+        auto w = openJob(addJob(u"J"_s), u"J"_s);
+        inCombinedDialog(w.get(), false, [&](FrmAddGCZHMC *dlg) {
+            dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T1"_s));
+            dlg->Tvw->setCurrentItem(findNode(dlg->Tvw, u"T2"_s));
+            QCOMPARE(dlg->Text1[0]->text(), u"T2"_s);
+            QVERIFY(!dlg->hasUnsavedChanges());
+            dlg->CmdSelect_Click();
+            QCOMPARE(dlg->unsavedWork(), u"添加门窗：T2"_s);
+            fx->msgs->clear();
+            fx->msgs->answers << MsgAnswer::Cancel;
+            dlg->close();
+            QCOMPARE(fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(dlg->Tvw1->topLevelItemCount(), 1);
+        });
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注2"_s), 0);
     }
 };
 

@@ -352,6 +352,27 @@ private slots:
         QCOMPARE(sheet->paperTitle().at(4), u"002"_s);
     }
 
+    // A component whose type's drawing has no labels is kept with its count, and its bill counts
+    // with it.
+    void componentWithoutLabelsCountsItsBill()
+    {
+        QVERIFY(sheetdata::addType(23, u"无标注扇"_s, 123, {{u"框"_s, u"XC"_s, u"2"_s, u"1000"_s}}, {},
+                                   {{u"螺钉"_s, u"M4"_s, u"1.5"_s, u"个"_s}}));
+        const qint64 job = sheetdata::addJob();
+        const project::JobLine line = sheetdata::addCombined(
+            job, 900, projectdata::fields(u"Z"_s, u"3000"_s, u"2000"_s, u"1"_s), {}, {{23, u"无标注扇10"_s, {}, 4}});
+        QVERIFY(line.id != u"0"_s);
+        const auto sheet = buildComponentSheet(line, 1, QString::number(job));
+        QVERIFY(sheet);
+        const QStringList profileTitle{u"序号"_s, u"型材名称"_s, u"型材代号"_s, u"型材长度"_s, u"数量"_s};
+        const QStringList fittingTitle{u"序号"_s, u"配件名称"_s, u"配件规格"_s, u"单位"_s, u"数量"_s};
+        QCOMPARE(sheet->rows, table({profileTitle,
+                                     {u"1"_s, u"框"_s, u"XC"_s, u"1000"_s, u"8"_s},
+                                     fittingTitle,
+                                     {u"1"_s, u"螺钉"_s, u"M4"_s, u"个"_s, u"6"_s}}));
+        QVERIFY(sheet->labels.isEmpty());
+    }
+
     void combinedWithoutComponentsHasTitleAndDrawingOnly()
     {
         const qint64 job = sheetdata::addJob();

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,7 +40,9 @@ FrmAddGCZHMC::FrmAddGCZHMC(QWidget *parent) : LineDialog(u"frmAddGCZHMC"_s, pare
     CmdSaveBZ = makeButton(this, u"CmdSaveBZ"_s, u"存储标注 &S"_s);
     TxtTH = new QLineEdit(this);
     TxtTH->setObjectName(u"TxtTH"_s);
-    digitsOnly(TxtTH);
+    // The number only shows the drawing chosen by 打开主图: a typed one would be saved without the
+    // drawing's labels.
+    TxtTH->setReadOnly(true);
     CmdOpenPic = makeButton(this, u"CmdOpenPic"_s, u"打开主图..."_s);
     fieldGrid()->addWidget(TxtTH, 6, 1);
     fieldGrid()->addWidget(CmdOpenPic, 6, 0);
@@ -64,7 +67,14 @@ FrmAddGCZHMC::FrmAddGCZHMC(QWidget *parent) : LineDialog(u"frmAddGCZHMC"_s, pare
     connect(CmdOpenPic, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdOpenPic_Click);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSelect_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdRemove_Click);
-    platform::deleteKeyPresses(Tvw1, CmdRemove);
+    // Delete removes a node with its typed values and count only when the user says so.
+    platform::rowKeys(Tvw1, {}, [this] {
+        QTreeWidgetItem *node = platform::selectedItem(Tvw1);
+        if (!node || !CmdRemove->isEnabled() || CmdRemove->isHidden())
+            return;
+        if (platform::confirmDelete(this, u"确认要移除："_s + node->text(0) + u"吗？"_s))
+            CmdRemove_Click();
+    });
     // The node shown and acted on is the current one, chosen by a click or by the keyboard.
     platform::onItemChosen(Tvw1, [this](QTreeWidgetItem *node) { Tvw1_NodeClick(node); });
     connect(CmdSaveBZ, &QPushButton::clicked, this, &FrmAddGCZHMC::CmdSaveBZ_Click);
@@ -102,6 +112,7 @@ QStringList FrmAddGCZHMC::nodeTexts() const
 bool FrmAddGCZHMC::prepareAdd(const QString &jobId, QTreeWidget *list, QString *error)
 {
     beginAdd(jobId, list);
+    markSaved();
     ProjectStore store;
     // Rows left by a dialog that ended abnormally must not join the new window.
     if (!store.clearWorkRows()) {
@@ -139,11 +150,14 @@ bool FrmAddGCZHMC::prepareEdit(QTreeWidget *list, QTreeWidgetItem *row, QString 
     CmdSelect->hide();
     CmdRemove->hide();
     TxtTH->setText(main);
+    markSaved();
     return true;
 }
 
 bool FrmAddGCZHMC::setMainDrawing(const QString &number, const QString &name)
 {
+    if (!keepShownLabels())
+        return false;
     QString error;
     const std::optional<QList<NamedDimension>> dims = drawingLabels(number, &error);
     if (!dims) {
@@ -164,12 +178,21 @@ bool FrmAddGCZHMC::setMainDrawing(const QString &number, const QString &name)
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
         return false;
     }
-    if (oldMain >= 0)
+    m_workChanged = true;
+    if (oldMain >= 0) {
+        // No other node is shown on the way.
+        if (m_current && m_current->isMain())
+            forgetCurrentNode();
         delete Tvw1->takeTopLevelItem(oldMain);
-    addNode(key);
+    }
+    QTreeWidgetItem *node = addNode(key);
     TxtTH->setText(number);
-    fillLabelList(LvwBZ, *dims);
     m_current = key;
+    clearLabels();
+    fillLabelList(LvwBZ, *dims);
+    m_shownDims = labelListDims(LvwBZ);
+    showDrawing(number);
+    Tvw1->setCurrentItem(node);
     return true;
 }
 
@@ -206,6 +229,7 @@ void FrmAddGCZHMC::CmdSelect_Click()
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
         return;
     }
+    m_workChanged = true;
     addNode(key);
 }
 
@@ -222,27 +246,64 @@ void FrmAddGCZHMC::CmdRemove_Click()
         reportFailure(this, u"删除标注出错！"_s, store.lastError());
         return;
     }
-    delete node;
-    // Storing the labels of a removed node would bring its rows back.
+    m_workChanged = true;
+    // Storing the labels of a removed node would bring its rows back: it stops being shown before
+    // it goes.
     if (m_current == key)
         forgetCurrentNode();
+    // Without its node the main drawing is not chosen: a save would have no labels for it.
+    if (key.isMain())
+        TxtTH->clear();
+    delete node;
 }
 
 void FrmAddGCZHMC::forgetCurrentNode()
 {
     // Nothing on screen may stand for rows that no node holds: no labels, no drawing with values.
     m_current.reset();
+    m_shownDims.clear();
+    Tvw1->setCurrentItem(nullptr);
     clearLabels();
     showDrawing(QString());
 }
 
+bool FrmAddGCZHMC::keepShownLabels()
+{
+    if (!m_current)
+        return true;
+    const QList<NamedDimension> dims = labelListDims(LvwBZ);
+    if (dims == m_shownDims)
+        return true;
+    ProjectStore store;
+    if (!store.storeWorkValues({*m_current, dims})) {
+        reportFailure(this, u"保存标注出错！"_s, store.lastError());
+        return false;
+    }
+    m_shownDims = dims;
+    m_workChanged = true;
+    return true;
+}
+
+void FrmAddGCZHMC::markSaved()
+{
+    m_savedFields = typedFields();
+    m_workChanged = false;
+}
+
 void FrmAddGCZHMC::Tvw_NodeClick(QTreeWidgetItem *node)
 {
+    if (!keepShownLabels())
+        return;
     const QString tag = nodeTag(node);
-    clearLabels();
     m_current.reset();
+    m_shownDims.clear();
+    Tvw1->setCurrentItem(nullptr);
+    clearLabels();
     if (!tag.startsWith(u'3'))
         return;
+    // The name a preview puts in is no typed work.
+    if (Text1[0]->text() == m_savedFields.name)
+        m_savedFields.name = node->text(0);
     Text1[0]->setText(node->text(0));
     const std::optional<QString> number = typeDrawingNumber(tag.mid(1).toLongLong());
     showDrawing(number.value_or(QString()));
@@ -253,6 +314,16 @@ void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
     if (!node)
         return;
     const ComponentKey key = nodeKey(node);
+    // The node shown stays as typed: only another node replaces it.
+    if (m_current == key)
+        return;
+    if (!keepShownLabels()) {
+        const QSignalBlocker blocker(Tvw1);
+        for (int i = 0; i < Tvw1->topLevelItemCount(); ++i)
+            if (nodeKey(Tvw1->topLevelItem(i)) == *m_current)
+                Tvw1->setCurrentItem(Tvw1->topLevelItem(i));
+        return;
+    }
     ProjectStore store;
     const std::optional<QList<ComponentRow>> rows = store.OpenZHMCPartRs(kWorkMcbn, key.cmc, key.cbn);
     if (!rows) {
@@ -265,10 +336,12 @@ void FrmAddGCZHMC::Tvw1_NodeClick(QTreeWidgetItem *node)
     showDrawing(number.value_or(QString()));
     QList<NamedDimension> dims;
     for (const ComponentRow &row : *rows)
-        dims << row.dim;
+        if (!row.dim.name.isEmpty()) // not the row that only carries a count
+            dims << row.dim;
     // The value editor held a label of the node shown before.
     clearLabels();
     fillLabelList(LvwBZ, dims);
+    m_shownDims = labelListDims(LvwBZ);
 }
 
 void FrmAddGCZHMC::CmdSaveBZ_Click()
@@ -284,8 +357,13 @@ void FrmAddGCZHMC::CmdSaveBZ_Click()
             count = app::fieldText(rows->constFirst().count);
         count = app::InputBoxText(u"输入"_s, u"输入门窗的樘数："_s, count, this);
     }
-    if (!store.storeWorkNode(key, labelListDims(LvwBZ), storedNumber(count)))
+    const QList<NamedDimension> dims = labelListDims(LvwBZ);
+    if (!store.storeWorkNode(key, dims, storedNumber(count))) {
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
+        return;
+    }
+    m_shownDims = dims;
+    m_workChanged = true;
 }
 
 bool FrmAddGCZHMC::CheckInput()
@@ -306,17 +384,28 @@ bool FrmAddGCZHMC::CheckInput()
 
 void FrmAddGCZHMC::CmdAdd_Click()
 {
+    if (save() && Tag != u"1"_s)
+        accept();
+}
+
+bool FrmAddGCZHMC::save()
+{
     if (!CheckInput())
-        return;
+        return false;
     const LineFields fields = typedFields();
     const qint64 main = TxtTH->text().toLongLong();
     const bool adding = Tag == u"1"_s;
+    // Values typed for the node shown and not stored yet are saved with the window.
+    std::optional<ProjectStore::NodeValues> shown;
+    if (m_current)
+        if (const QList<NamedDimension> dims = labelListDims(LvwBZ); dims != m_shownDims)
+            shown = ProjectStore::NodeValues{*m_current, dims};
     ProjectStore store;
     const std::optional<qint64> id =
-        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields);
+        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, shown);
     if (!id) {
         reportFailure(this, u"保存组合门窗出错！"_s, store.lastError());
-        return;
+        return false;
     }
     if (m_list) {
         if (!adding && m_row) {
@@ -328,14 +417,46 @@ void FrmAddGCZHMC::CmdAdd_Click()
     for (int i = 1; i < 6; ++i)
         Text1[size_t(i)]->clear();
     TxtTH->clear();
-    if (!adding) {
-        accept();
-        return;
+    if (adding) {
+        // The work rows behind the nodes now belong to the saved window: the nodes go with them, so
+        // that a second save cannot lose the components whose labels were not stored again.
+        forgetCurrentNode();
+        Tvw1->clear();
     }
-    // The work rows behind the nodes now belong to the saved window: the nodes go with them, so
-    // that a second save cannot lose the components whose labels were not stored again.
-    Tvw1->clear();
-    forgetCurrentNode();
+    markSaved();
+    return true;
+}
+
+bool FrmAddGCZHMC::hasUnsavedChanges() const
+{
+    return m_workChanged || typedFields() != m_savedFields || (m_current && labelListDims(LvwBZ) != m_shownDims);
+}
+
+QString FrmAddGCZHMC::unsavedWork() const
+{
+    if (!hasUnsavedChanges())
+        return QString();
+    const QString name = Text1[0]->text();
+    return name.isEmpty() ? windowTitle() : windowTitle() + u"："_s + name;
+}
+
+void FrmAddGCZHMC::reject()
+{
+    if (!m_discard && hasUnsavedChanges()) {
+        switch (platform::messages().message(this, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
+                                             platform::MsgButtons::YesNoCancel)) {
+        case platform::MsgAnswer::Yes:
+            // A refused save keeps the dialog open with everything in it.
+            if (save())
+                accept();
+            return;
+        case platform::MsgAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    LineDialog::reject();
 }
 
 void FrmAddGCZHMC::done(int result)

@@ -2,13 +2,15 @@
 // The combined window dialog: a main drawing of the library made up of components (door/window
 // types), each with its own named-dimension values and count. While it is open its work lives in
 // 标注2 under MCBN -1; saving turns the work into the line's rows, and closing removes what is left.
+// Closing with work not saved asks first.
 #include "linedialog.h"
+#include "platform/unsavedwork.h"
 
 #include <optional>
 
 namespace project::ui {
 
-class FrmAddGCZHMC : public LineDialog
+class FrmAddGCZHMC : public LineDialog, public platform::UnsavedWork
 {
     Q_OBJECT
 public:
@@ -31,7 +33,6 @@ public:
 
     // A node of Tvw1 and the work rows it stands for.
     static ComponentKey nodeKey(const QTreeWidgetItem *node);
-    // The node whose labels the list shows.
 
     void CmdOpenPic_Click();
     void CmdSelect_Click();
@@ -41,7 +42,16 @@ public:
     void CmdSaveBZ_Click();
     bool CheckInput();
     void CmdAdd_Click();
+    // Saves the window with the checks of 添加/确定; false, with its message shown, when refused.
+    bool save();
 
+    // Fields, nodes or label values changed since the dialog was prepared or last saved.
+    bool hasUnsavedChanges() const;
+    QString unsavedWork() const override;
+    void discardUnsavedWork() override { m_discard = true; }
+
+    // Every way of closing (退出, the title bar, Alt+F4) asks first when work would be lost.
+    void reject() override;
     // Every close removes the work rows.
     void done(int result) override;
 
@@ -57,8 +67,18 @@ private:
     bool setMainDrawing(const QString &number, const QString &name);
     // No node is current: its labels, value editor and drawing are emptied.
     void forgetCurrentNode();
+    // The values typed into the label list of the node shown go to its work rows, before anything
+    // else is shown there. False, with its message shown, when they could not be stored.
+    bool keepShownLabels();
+    // The work as it is now counts as saved.
+    void markSaved();
 
+    // The node whose labels the list shows, and those labels as read or last stored.
     std::optional<ComponentKey> m_current;
+    QList<NamedDimension> m_shownDims;
+    LineFields m_savedFields;
+    bool m_workChanged = false;
+    bool m_discard = false;
 };
 
 } // namespace project::ui
