@@ -60,6 +60,17 @@ void BillWindow::reject()
     }
 }
 
+QStringList billWorkState(const QList<const QLineEdit *> &boxes, const BillDateEdit *date, const QTreeWidget *lines)
+{
+    QStringList state;
+    for (const QLineEdit *box : boxes)
+        state << box->text();
+    state << date->billDate().toString(Qt::ISODate);
+    for (const QStringList &row : allRows(lines))
+        state << row;
+    return state;
+}
+
 QTreeWidget *makeLineList(QWidget *parent, const QString &objectName, const QStringList &titles)
 {
     auto *list = new QTreeWidget(parent);

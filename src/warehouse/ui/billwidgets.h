@@ -68,6 +68,9 @@ private:
     bool m_discard = false;
 };
 
+// What a bill holds as its user typed it: the header boxes, the date and the line texts.
+QStringList billWorkState(const QList<const QLineEdit *> &boxes, const BillDateEdit *date, const QTreeWidget *lines);
+
 // Enter moving through a chain of controls: the shared one.
 using platform::EnterChain;
 

@@ -158,14 +158,7 @@ FrmEnter::FrmEnter(QWidget *parent) : BillWindow(parent)
     markOpened();
 }
 
-QStringList FrmEnter::billState() const
-{
-    QStringList state = {TxtLLLY->text(), TxtYT->text(), TxtSM->text(), TxtCGY->text(),
-                         TxtRQ->billDate().toString(Qt::ISODate)};
-    for (const QStringList &row : allRows(lvw))
-        state << row;
-    return state;
-}
+QStringList FrmEnter::billState() const { return billWorkState({TxtLLLY, TxtYT, TxtSM, TxtCGY}, TxtRQ, lvw); }
 
 QString FrmEnter::billName() const { return platform::deletedName(u"入库单"_s, TxtDJBH->text()); }
 

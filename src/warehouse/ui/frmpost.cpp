@@ -217,13 +217,7 @@ FrmPost::FrmPost(QWidget *parent) : BillWindow(parent)
     markOpened();
 }
 
-QStringList FrmPost::billState() const
-{
-    QStringList state = {TxtYT->text(), TxtSM->text(), TxtCGY->text(), TxtRQ->billDate().toString(Qt::ISODate)};
-    for (const QStringList &row : allRows(lvw))
-        state << row;
-    return state;
-}
+QStringList FrmPost::billState() const { return billWorkState({TxtYT, TxtSM, TxtCGY}, TxtRQ, lvw); }
 
 QString FrmPost::billName() const { return platform::deletedName(u"出库单"_s, TxtDJBH->text()); }
 
