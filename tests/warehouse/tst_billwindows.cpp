@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace warehouse;
 using namespace warehouse::ui;
@@ -83,6 +85,44 @@ void fillIssueHeader(QWidget *w)
     edit(w, u"TxtSM"_s)->setText(u"王五"_s);
     edit(w, u"TxtCGY"_s)->setText(u"赵六"_s);
     dateBox(w)->setBillDate(QDate(2002, 3, 5));
+}
+
+// The ways a bill window is closed, as closeBy takes them.
+const QStringList kCloseWays = {u"title bar"_s, u"cancel button"_s, u"Ctrl+F4"_s};
+
+// Closes the window one of those ways: its title bar's × (as Alt+F4 too), its 取消, or Ctrl+F4.
+void closeBy(QWidget *w, const QString &way)
+{
+    if (way == u"title bar"_s)
+        w->close();
+    else if (way == u"cancel button"_s)
+        button(w, u"CancelButton"_s)->click();
+    else
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F4, Qt::ControlModifier);
+}
+
+// A new issue on the picker stock: `body` runs in the stock picker that its 添加 opens, shown, and
+// 返回 closes it after. The lines the issue then holds; nullopt when there was no picker.
+std::optional<QList<IssueLine>> linesPicked(platform::ScriptedMessages *msgs, const std::function<void(QDialog *)> &body)
+{
+    if (!addPickerStock())
+        return std::nullopt;
+    CurOutBillNo = u"1"_s;
+    FrmPost issue;
+    issue.show();
+    bool opened = false;
+    msgs->onDialog = [&](QDialog *d) {
+        opened = true;
+        d->show();
+        body(d);
+        button(d, u"CancelButton"_s)->click();
+        return d->result();
+    };
+    button(&issue, u"CmdAdd"_s)->click();
+    msgs->onDialog = nullptr;
+    if (!opened)
+        return std::nullopt;
+    return issue.bill().lines;
 }
 
 } // namespace
@@ -555,7 +595,7 @@ void TstBillWindows::closeAsksAboutTypedWork_data()
     QTest::addColumn<platform::MsgAnswer>("answer");
     QTest::addColumn<bool>("complete"); // the window's own checks pass
     for (const bool receipt : {true, false}) {
-        for (const QString &way : {u"title bar"_s, u"cancel button"_s, u"Ctrl+F4"_s}) {
+        for (const QString &way : kCloseWays) {
             const QString name = (receipt ? u"receipt, "_s : u"issue, "_s) + way;
             QTest::addRow("%s, cancel", qPrintable(name)) << receipt << way << platform::MsgAnswer::Cancel << true;
             QTest::addRow("%s, no", qPrintable(name)) << receipt << way << platform::MsgAnswer::No << true;
@@ -584,12 +624,7 @@ void TstBillWindows::closeAsksAboutTypedWork()
     QVERIFY(m_fx->msgs->shown.isEmpty());
 
     m_fx->msgs->answers = {answer};
-    if (way == u"title bar"_s)
-        w->close();
-    else if (way == u"cancel button"_s)
-        button(w.get(), u"CancelButton"_s)->click();
-    else
-        QTest::keyClick(w->focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    closeBy(w.get(), way);
 
     QVERIFY(!m_fx->msgs->shown.isEmpty());
     const platform::ShownMessage question = m_fx->msgs->shown.first();
@@ -624,7 +659,7 @@ void TstBillWindows::untouchedBillClosesSilently_data()
     QTest::addColumn<bool>("receipt");
     QTest::addColumn<QString>("way");
     for (const bool receipt : {true, false})
-        for (const QString &way : {u"title bar"_s, u"cancel button"_s, u"Ctrl+F4"_s})
+        for (const QString &way : kCloseWays)
             QTest::addRow("%s, %s", receipt ? "receipt" : "issue", qPrintable(way)) << receipt << way;
 }
 
@@ -641,12 +676,7 @@ void TstBillWindows::untouchedBillClosesSilently()
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QCOMPARE(w->unsavedWork(), QString());
-    if (way == u"title bar"_s)
-        w->close();
-    else if (way == u"cancel button"_s)
-        button(w.get(), u"CancelButton"_s)->click();
-    else
-        QTest::keyClick(w->focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    closeBy(w.get(), way);
     QVERIFY(!w->isVisible());
     QVERIFY(m_fx->msgs->shown.isEmpty());
 }
@@ -747,86 +777,77 @@ void TstBillWindows::openIssueTakesNextNumber()
 
 void TstBillWindows::pickerPicksWithinFreeStock()
 {
-    QVERIFY(addPickerStock());
-    CurOutBillNo = u"1"_s;
-    FrmPost w;
-    w.show();
     bool done = false;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        d->show();
-        [&] {
-            QCOMPARE(d->objectName(), u"FrmPostData"_s);
-            QCOMPARE(d->windowTitle(), u"选取出库材料"_s);
-            auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
-            QTreeWidget *stock = list(d, u"LvwR"_s);
-            QCOMPARE(kinds->count(), 2);
-            QCOMPARE(kinds->currentIndex(), -1);
-            QCOMPARE(stock->topLevelItemCount(), 0);
-            for (const QString &n : {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtZL"_s})
-                QVERIFY(edit(d, n)->isReadOnly());
+    const auto lines = linesPicked(m_fx->msgs, [&](QDialog *d) {
+        QCOMPARE(d->objectName(), u"FrmPostData"_s);
+        QCOMPARE(d->windowTitle(), u"选取出库材料"_s);
+        auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
+        QTreeWidget *stock = list(d, u"LvwR"_s);
+        QCOMPARE(kinds->count(), 2);
+        QCOMPARE(kinds->currentIndex(), -1);
+        QCOMPARE(stock->topLevelItemCount(), 0);
+        for (const QString &n : {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtZL"_s})
+            QVERIFY(edit(d, n)->isReadOnly());
 
-            kinds->setCurrentIndex(kinds->findText(u"型材"_s));
-            QCOMPARE(stock->topLevelItemCount(), 2);
-            QCOMPARE(stock->topLevelItem(0)->text(3), u"12"_s);
+        kinds->setCurrentIndex(kinds->findText(u"型材"_s));
+        QCOMPARE(stock->topLevelItemCount(), 2);
+        QCOMPARE(stock->topLevelItem(0)->text(3), u"12"_s);
 
-            // A double-click with nothing selected.
-            doubleClick(stock, -1);
-            QCOMPARE(m_fx->msgs->lastText(), u"无选中记录!"_s);
-            m_fx->msgs->shown.clear();
+        // A double-click with nothing selected.
+        doubleClick(stock, -1);
+        QCOMPARE(m_fx->msgs->lastText(), u"无选中记录!"_s);
+        m_fx->msgs->shown.clear();
 
-            doubleClick(stock, 0);
-            QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
-            QCOMPARE(edit(d, u"TxtDW"_s)->text(), u"支"_s);
-            QCOMPARE(edit(d, u"TxtSL"_s)->text(), u"0"_s);
-            QCOMPARE(edit(d, u"TxtZL"_s)->text(), u"型材"_s);
-            QCOMPARE(focusName(d), u"TxtSL"_s);
+        doubleClick(stock, 0);
+        QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
+        QCOMPARE(edit(d, u"TxtDW"_s)->text(), u"支"_s);
+        QCOMPARE(edit(d, u"TxtSL"_s)->text(), u"0"_s);
+        QCOMPARE(edit(d, u"TxtZL"_s)->text(), u"型材"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
 
-            QLineEdit *qty = edit(d, u"TxtSL"_s);
-            // The "0" is selected: typing replaces it.
-            QTest::keyClicks(qty, u"30"_s);
-            QCOMPARE(qty->text(), u"30"_s);
-            qty->setText(u"13"_s);
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于12,请重新输入!"_s);
-            QCOMPARE(focusName(d), u"TxtSL"_s);
-            qty->setText(u"7"_s);
-            m_fx->msgs->shown.clear();
-            button(d, u"OKButton"_s)->click();
-            QVERIFY(m_fx->msgs->shown.isEmpty());
-            // The name stays, the rest is emptied; adding again without a pick is refused.
-            QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
-            for (const QString &n : {u"TxtGG"_s, u"TxtDW"_s, u"TxtSL"_s, u"TxtZL"_s})
-                QCOMPARE(edit(d, n)->text(), QString());
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), kIncomplete);
+        QLineEdit *qty = edit(d, u"TxtSL"_s);
+        // The "0" is selected: typing replaces it.
+        QTest::keyClicks(qty, u"30"_s);
+        QCOMPARE(qty->text(), u"30"_s);
+        qty->setText(u"13"_s);
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于12,请重新输入!"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
+        qty->setText(u"7"_s);
+        m_fx->msgs->shown.clear();
+        button(d, u"OKButton"_s)->click();
+        QVERIFY(m_fx->msgs->shown.isEmpty());
+        // The name stays, the rest is emptied; adding again without a pick is refused.
+        QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
+        for (const QString &n : {u"TxtGG"_s, u"TxtDW"_s, u"TxtSL"_s, u"TxtZL"_s})
+            QCOMPARE(edit(d, n)->text(), QString());
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), kIncomplete);
 
-            // The same row again: only what the issue leaves of its stock may still go.
-            doubleClick(stock, 0);
-            qty->setText(u"6"_s);
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于5,请重新输入!"_s);
-            qty->setText(u"5"_s);
-            m_fx->msgs->shown.clear();
-            button(d, u"OKButton"_s)->click();
-            QVERIFY(m_fx->msgs->shown.isEmpty());
+        // The same row again: only what the issue leaves of its stock may still go.
+        doubleClick(stock, 0);
+        qty->setText(u"6"_s);
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于5,请重新输入!"_s);
+        qty->setText(u"5"_s);
+        m_fx->msgs->shown.clear();
+        button(d, u"OKButton"_s)->click();
+        QVERIFY(m_fx->msgs->shown.isEmpty());
 
-            // Another kind refills the list; the boxes keep the last pick.
-            doubleClick(stock, 1);
-            kinds->setCurrentIndex(kinds->findText(u"型钢"_s));
-            QCOMPARE(stock->topLevelItemCount(), 1);
-            QCOMPARE(stock->topLevelItem(0)->text(0), u"钢"_s);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
-            done = true;
-        }();
-        button(d, u"CancelButton"_s)->click();
-        return d->result();
-    };
-    button(&w, u"CmdAdd"_s)->click();
+        // Another kind refills the list; the boxes keep the last pick.
+        doubleClick(stock, 1);
+        kinds->setCurrentIndex(kinds->findText(u"型钢"_s));
+        QCOMPARE(stock->topLevelItemCount(), 1);
+        QCOMPARE(stock->topLevelItem(0)->text(0), u"钢"_s);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        done = true;
+    });
     QVERIFY(done);
-    QCOMPARE(w.bill().lines.size(), 2);
-    QCOMPARE(w.bill().lines[0].texts(), (QStringList{u"框料"_s, u"A60"_s, u"支"_s, u"7"_s, u"型材"_s}));
-    QCOMPARE(w.bill().lines[1].quantity, u"5"_s);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 2);
+    QCOMPARE((*lines)[0].texts(), (QStringList{u"框料"_s, u"A60"_s, u"支"_s, u"7"_s, u"型材"_s}));
+    QCOMPARE((*lines)[1].quantity, u"5"_s);
 }
 
 void TstBillWindows::pickerRefusals_data()
@@ -1073,65 +1094,56 @@ void TstBillWindows::issueFilledByKeys()
 // keeps the quantity typed.
 void TstBillWindows::pickerTakesTheChosenRowAndKeepsTheQuantity()
 {
-    QVERIFY(addPickerStock());
-    CurOutBillNo = u"1"_s;
-    FrmPost w;
-    w.show();
     bool done = false;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        d->show();
-        [&] {
-            QVERIFY(QTest::qWaitForWindowActive(d));
-            auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
-            kinds->setCurrentIndex(kinds->findText(u"型材"_s));
-            QTreeWidget *stock = list(d, u"LvwR"_s);
-            QLineEdit *qty = edit(d, u"TxtSL"_s);
-            const auto click = [&](int row) {
-                QTest::mouseClick(stock->viewport(), Qt::LeftButton, {},
-                                  stock->visualItemRect(stock->topLevelItem(row)).center());
-            };
+    const auto lines = linesPicked(m_fx->msgs, [&](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
+        kinds->setCurrentIndex(kinds->findText(u"型材"_s));
+        QTreeWidget *stock = list(d, u"LvwR"_s);
+        QLineEdit *qty = edit(d, u"TxtSL"_s);
+        const auto click = [&](int row) {
+            QTest::mouseClick(stock->viewport(), Qt::LeftButton, {},
+                              stock->visualItemRect(stock->topLevelItem(row)).center());
+        };
 
-            // One click on 扇料 and 添加: the line is 扇料's.
-            click(1);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
-            QCOMPARE(qty->text(), u"0"_s);
-            qty->setText(u"3"_s);
-            // Another row, then back by a double-click: the 3 typed stays.
-            click(0);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
-            QCOMPARE(qty->text(), u"3"_s);
-            doubleClick(stock, 1);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
-            QCOMPARE(qty->text(), u"3"_s);
-            QCOMPARE(focusName(d), u"TxtSL"_s);
-            button(d, u"OKButton"_s)->click();
-            QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
-            // Taken: the boxes and the selection are empty, so nothing looks chosen.
-            QVERIFY(stock->selectedItems().isEmpty());
+        // One click on 扇料 and 添加: the line is 扇料's.
+        click(1);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"0"_s);
+        qty->setText(u"3"_s);
+        // Another row, then back by a double-click: the 3 typed stays.
+        click(0);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
+        QCOMPARE(qty->text(), u"3"_s);
+        doubleClick(stock, 1);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"3"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
+        button(d, u"OKButton"_s)->click();
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        // Taken: the boxes and the selection are empty, so nothing looks chosen.
+        QVERIFY(stock->selectedItems().isEmpty());
 
-            // The quantity first, then the row by the keys.
-            qty->setText(u"2"_s);
-            stock->setFocus();
-            QTest::keyClick(stock, Qt::Key_Down);
-            QTest::keyClick(stock, Qt::Key_Down);
-            QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(1));
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
-            QCOMPARE(qty->text(), u"2"_s);
-            button(d, u"OKButton"_s)->click();
-            QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
-            // 添加 again without a new pick is refused.
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->texts(), QStringList{kIncomplete});
-            done = true;
-        }();
-        button(d, u"CancelButton"_s)->click();
-        return d->result();
-    };
-    button(&w, u"CmdAdd"_s)->click();
+        // The quantity first, then the row by the keys.
+        qty->setText(u"2"_s);
+        stock->setFocus();
+        QTest::keyClick(stock, Qt::Key_Down);
+        QTest::keyClick(stock, Qt::Key_Down);
+        QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(1));
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"2"_s);
+        button(d, u"OKButton"_s)->click();
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        // 添加 again without a new pick is refused.
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->texts(), QStringList{kIncomplete});
+        done = true;
+    });
     QVERIFY(done);
-    QCOMPARE(w.bill().lines.size(), 2);
-    QCOMPARE(w.bill().lines[0].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"3"_s, u"型材"_s}));
-    QCOMPARE(w.bill().lines[1].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"2"_s, u"型材"_s}));
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 2);
+    QCOMPARE((*lines)[0].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"3"_s, u"型材"_s}));
+    QCOMPARE((*lines)[1].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"2"_s, u"型材"_s}));
 }
 
 QTEST_MAIN(TstBillWindows)
