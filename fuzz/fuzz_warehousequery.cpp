@@ -2,8 +2,9 @@
 // is none of them), the second the field (a number picks the field list's item, any other text is
 // taken as typed, none queries the whole table), the third is the value as typed. The query runs
 // without an engine error or is refused with a message saying why; it gives exactly the rows whose
-// field equals the value (numbers as numbers, dates by their date, texts without regard to ASCII
-// case); and nothing typed changes the warehouse.
+// field equals the value (numbers as the lists show them, to 15 significant digits; dates by their
+// date, in any form typed; texts without regard to ASCII case); and nothing typed changes the
+// warehouse.
 #include "fuzzdata.h"
 
 #include "platform/database.h"
@@ -71,7 +72,9 @@ bool matches(FieldKind kind, const QVariant &stored, const QString &value)
     if (stored.isNull())
         return false;
     switch (kind) {
-    case FieldKind::Number: return isNumber(stored) && stored.toDouble() == platform::val(value);
+    case FieldKind::Number:
+        return isNumber(stored)
+               && platform::generalValue(stored.toDouble(), 15) == platform::generalValue(platform::val(value), 15);
     case FieldKind::Date: return stored.toString() == parseDateValue(value)->toString(u"yyyy-MM-dd"_s);
     case FieldKind::Text: return !isNumber(stored) && fuzz::equalNoCase(stored.toString(), value);
     }
@@ -96,6 +99,10 @@ void fill()
         std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
         std::abort();
     }
+    // An amount stored with binary noise (3 × 12.3), as an earlier version wrote it.
+    if (!platform::execBound(ckDb(), u"INSERT INTO 入库单 (单据编号, 采购金额, 采购日期) VALUES (3, ?, '2026-12-12')"_s,
+                             {3 * 12.3}, nullptr))
+        std::abort();
 }
 
 } // namespace

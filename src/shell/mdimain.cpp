@@ -295,7 +295,9 @@ void MDIMain::ShowSettings()
 void MDIMain::ClearStock()
 {
     // Backups do not hold the warehouse: nothing brings these rows back.
-    if (!platform::confirm(this, u"清空仓库将删除全部入库、出库和库存记录，是否继续？"_s, u"提示"_s,
+    if (!platform::confirm(this,
+                           u"清空仓库将删除全部入库、出库和库存记录。备份中没有这些记录，删除后不能用“还原”恢复。是否继续？"_s,
+                           u"提示"_s,
                            platform::MsgButtons::YesNo, platform::MsgDefault::No))
         return;
     warehouse::BillStore store;

@@ -141,7 +141,8 @@ double SumReceiptAmount(const QList<ReceiptLine> &lines)
     double total = 0;
     for (const ReceiptLine &l : lines)
         total += platform::val(l.quantity) * platform::val(l.price);
-    return total;
+    // Kept as the digits shown: 3 × 12.3 is 36.9, not 36.900000000000006, so a query finds it.
+    return std::isfinite(total) ? platform::generalValue(total, 15) : total;
 }
 
 QString numberBoxProblem(const QString &caption, const QString &text)
@@ -388,7 +389,8 @@ std::optional<QList<QueryField>> BillStore::QueryFields(const QString &table)
 std::optional<QDate> parseDateValue(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const QString &format : {u"yyyy-M-d"_s, u"yyyy/M/d"_s, u"yyyy.M.d"_s}) {
+    // The last is the form the bills and the lists show.
+    for (const QString &format : {u"yyyy-M-d"_s, u"yyyy/M/d"_s, u"yyyy.M.d"_s, u"yyyy年M月d日"_s}) {
         const QDate d = QDate::fromString(t, format);
         if (d.isValid())
             return d;
@@ -412,6 +414,10 @@ std::optional<QueryResult> BillStore::RunQuery(const QString &table, const std::
         return std::nullopt;
     QString sql = u"SELECT * FROM "_s + platform::ident(table);
     QVariantList values;
+    // A number field matches at the digits shown: a stored 36.900000000000006 shows, and is found,
+    // as 36.9. The statement narrows the rows to those near the value; the digits decide.
+    qsizetype numberColumn = -1;
+    double shown = 0;
     if (condition) {
         const auto it = std::find_if(fields->begin(), fields->end(),
                                      [&](const QueryField &f) { return f.name == condition->field; });
@@ -425,11 +431,18 @@ std::optional<QueryResult> BillStore::RunQuery(const QString &table, const std::
             return std::nullopt;
         }
         switch (it->kind) {
-        case FieldKind::Number: values << platform::val(condition->value); break;
+        case FieldKind::Number: {
+            numberColumn = it - fields->begin();
+            shown = platform::generalValue(platform::val(condition->value), 15);
+            const double margin = std::fabs(shown) * 1e-13; // wider than half the last digit shown
+            values << shown - margin << shown + margin;
+            break;
+        }
         case FieldKind::Date: values << parseDateValue(condition->value)->toString(kDateFormat); break;
         case FieldKind::Text: values << condition->value; break;
         }
-        sql += u" WHERE "_s + platform::ident(it->name) + u" = ?"_s;
+        sql += u" WHERE "_s + platform::ident(it->name)
+               + (it->kind == FieldKind::Number ? u" BETWEEN ? AND ?"_s : u" = ?"_s);
     }
     sql += u" ORDER BY rowid"_s;
     QSqlQuery q(m_db);
@@ -440,6 +453,13 @@ std::optional<QueryResult> BillStore::RunQuery(const QString &table, const std::
     for (int i = 0; i < rec.count(); ++i)
         r.columns << rec.fieldName(i);
     while (q.next()) {
+        if (numberColumn >= 0) {
+            const QVariant v = q.value(int(numberColumn));
+            const int type = v.typeId();
+            if ((type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong)
+                || platform::generalValue(v.toDouble(), 15) != shown)
+                continue;
+        }
         QStringList row;
         for (int i = 0; i < rec.count(); ++i)
             row << fieldText(q.value(i));

@@ -15,7 +15,8 @@
 
 namespace warehouse {
 
-// Sum of Val(数量) × Val(单价) over the lines, in double precision (money keeps its cents).
+// Sum of Val(数量) × Val(单价) over the lines, in double precision (money keeps its cents), rounded
+// to the 15 significant digits it is shown with.
 double SumReceiptAmount(const QList<ReceiptLine> &lines);
 // The amount as the bill shows and stores it ("40", "12.5").
 QString amountText(double amount);
@@ -44,7 +45,8 @@ const QStringList &queryTables();
 // "数据是日期类型(2002-03-04),请正确输入!", or "" when it can.
 QString queryValueProblem(FieldKind kind, const QString &value);
 
-// A typed date value ("2002-03-04", "2002-3-4", "2002/3/4"); nullopt when it is no date.
+// A typed date value ("2002-03-04", "2002-3-4", "2002/3/4", "2002年3月4日"); nullopt when it is no
+// date.
 std::optional<QDate> parseDateValue(const QString &text);
 
 // A field value as the lists show it: numbers in the general form, empty for no value.
@@ -84,8 +86,9 @@ public:
 
     // Columns of a query table in stored order, with how a value for each is checked and compared.
     std::optional<QList<QueryField>> QueryFields(const QString &table);
-    // The whole table, or its rows whose field equals the value (numbers as numbers, dates by their
-    // date, texts as texts; the value is always bound, never joined into the statement).
+    // The whole table, or its rows whose field equals the value (numbers as the lists show them, to
+    // 15 significant digits; dates by their date; texts as texts; the value is always bound, never
+    // joined into the statement).
     std::optional<QueryResult> RunQuery(const QString &table, const std::optional<QueryCondition> &condition);
 
     // Line rows of a stored bill without the bill number column, as the bill window lists them.

@@ -23,6 +23,7 @@
 #include "platform/mdi.h"
 #include "shell/mdimain.h"
 #include "warehouse/billstore.h"
+#include "warehouse/warehousestore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -193,6 +194,8 @@ private slots:
     void warehouseBillsByKeys();
     void escapeOnTheSaveQuestionKeepsTheRows_data();
     void escapeOnTheSaveQuestionKeepsTheRows();
+    void typedBillAsksOnCtrlF4_data();
+    void typedBillAsksOnCtrlF4();
     void typeTreeKeepsTheFocus();
 
 private:
@@ -804,6 +807,48 @@ void TstWindowKeys::escapeOnTheSaveQuestionKeepsTheRows()
     QCOMPARE(profiles->topLevelItemCount(), 2);
     QCOMPARE(design::TypeStore().loadBill(type)->of(BillKind::Profile).size(), 1);
     m_fx->msgs->answers = {MsgAnswer::No};
+}
+
+void TstWindowKeys::typedBillAsksOnCtrlF4_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::newRow("入库单") << true;
+    QTest::newRow("出库单") << false;
+}
+
+// A bill opened from the main window holds its first typed box: Ctrl+F4, the key that closes a work
+// window, asks "是否要保存？"; 取消 keeps the bill with what was typed, 否 closes it and stores nothing.
+void TstWindowKeys::typedBillAsksOnCtrlF4()
+{
+    QFETCH(bool, receipt);
+    shell::MDIMain w;
+    showMain(w);
+    bool checked = false;
+    m_fx->msgs->onDialog = [&](QDialog *d) {
+        const KeysTo keys(d);
+        [&] {
+            QVERIFY(activate(d));
+            QTest::keyClicks(focused(), u"B2"_s);
+            auto *typed = qobject_cast<QLineEdit *>(focused());
+            QVERIFY(typed);
+            m_fx->msgs->answers = {MsgAnswer::Cancel};
+            QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
+            QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+            QCOMPARE(m_fx->msgs->shown[0].buttons, platform::MsgButtons::YesNoCancel);
+            QVERIFY(d->isVisible());
+            QCOMPARE(typed->text(), u"B2"_s);
+            m_fx->msgs->answers = {MsgAnswer::No};
+            QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
+            QCOMPARE(m_fx->msgs->shown.size(), 2);
+            QVERIFY(!d->isVisible());
+            checked = true;
+        }();
+        return d->result();
+    };
+    QTest::keyClick(keysIn(&w), receipt ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(checked);
+    QVERIFY(w.isVisible());
+    QCOMPARE(testfixture::rowCount(warehouse::ckDb(), receipt ? u"入库单"_s : u"出库单"_s), 0);
 }
 
 // In 门窗设计 the work goes on in the tree: after a type is deleted by its button the tree has the

@@ -174,7 +174,8 @@ void TstMainWindow::clearWarehouseAsksFirst_data()
     QTest::addColumn<QList<platform::MsgAnswer>>("answers");
     QTest::addColumn<int>("rowsLeft");
     QTest::addColumn<QStringList>("texts");
-    const QString question = u"清空仓库将删除全部入库、出库和库存记录，是否继续？"_s;
+    const QString question =
+        u"清空仓库将删除全部入库、出库和库存记录。备份中没有这些记录，删除后不能用“还原”恢复。是否继续？"_s;
     QTest::newRow("no") << QList<platform::MsgAnswer>{platform::MsgAnswer::No} << 1 << QStringList{question};
     QTest::newRow("enter takes the default") << QList<platform::MsgAnswer>{} << 1 << QStringList{question};
     QTest::newRow("yes") << QList<platform::MsgAnswer>{platform::MsgAnswer::Yes} << 0

@@ -131,6 +131,8 @@ void TstBillStore::receiptAmount_data()
     // A large bill still shows its cents (single precision would print 1234568).
     QTest::newRow("large amount") << QList<QStringList>{{u"12345.67"_s, u"100"_s}, {u"0.01"_s, u"1"_s}}
                                   << u"1234567.01"_s;
+    // 3 × 12.3 is 36.900000000000006 in binary: the amount is the 36.9 shown.
+    QTest::newRow("binary noise is not kept") << QList<QStringList>{{u"12.3"_s, u"3"_s}} << u"36.9"_s;
 }
 
 void TstBillStore::receiptAmount()
@@ -141,6 +143,8 @@ void TstBillStore::receiptAmount()
     for (const QStringList &pq : priceQuantity)
         lines << ReceiptLine{u"型材"_s, u"A60"_s, u"支"_s, pq[0], pq[1], u"型材"_s};
     QCOMPARE(amountText(SumReceiptAmount(lines)), amount);
+    // What is stored is what is shown.
+    QCOMPARE(SumReceiptAmount(lines), amount.toDouble());
 }
 
 void TstBillStore::receiptSaveStoresBillAndBooksStock()
@@ -352,6 +356,14 @@ void TstBillStore::queryByCondition_data()
     QTest::newRow("text with quote") << u"库存表"_s << u"规格"_s << u"G'1"_s << QStringList{u"钢"_s};
     QTest::newRow("text matching nothing") << u"库存表"_s << u"规格"_s << u"' OR 1=1 --"_s << QStringList{};
     QTest::newRow("whole table") << u"库存表"_s << QString() << QString() << QStringList{u"框料"_s, u"钢"_s};
+    QTest::newRow("date as the bills show it") << u"入库单"_s << u"采购日期"_s << u"2002年3月4日"_s
+                                               << QStringList{u"1"_s, u"3"_s};
+    // Bill 4 was saved as shown, bill 5 with the binary noise of an earlier save: both show 36.9.
+    QTest::newRow("amount as shown") << u"入库单"_s << u"采购金额"_s << u"36.9"_s << QStringList{u"4"_s, u"5"_s};
+    QTest::newRow("amount with the stored noise") << u"入库单"_s << u"采购金额"_s << u"36.900000000000006"_s
+                                                  << QStringList{u"4"_s, u"5"_s};
+    QTest::newRow("amount near but not as shown") << u"入库单"_s << u"采购金额"_s << u"36.8999999999999"_s
+                                                  << QStringList{};
 }
 
 void TstBillStore::queryByCondition()
@@ -367,6 +379,10 @@ void TstBillStore::queryByCondition()
     QVERIFY(store.SaveReceiptBill(other, nullptr));
     QVERIFY(store.SaveReceiptBill(receipt(u"3"_s, {{u"框料"_s, u"A60"_s, u"支"_s, u"10"_s, u"4"_s, u"型材"_s}}), nullptr));
     QVERIFY(store.SaveIssueBill(issue(u"12"_s, {{u"框料"_s, u"A60"_s, u"支"_s, u"1"_s, u"型材"_s}})));
+    ReceiptBill fourth = receipt(u"4"_s, {{u"框料"_s, u"A60"_s, u"支"_s, u"12.3"_s, u"3"_s, u"型材"_s}});
+    fourth.date = QDate(2002, 3, 6);
+    QVERIFY(store.SaveReceiptBill(fourth, nullptr));
+    QVERIFY(testfixture::exec(ckDb(), u"INSERT INTO 入库单 (单据编号, 采购金额) VALUES (5, ?)"_s, {3 * 12.3}));
 
     std::optional<QueryCondition> condition;
     if (!field.isEmpty())

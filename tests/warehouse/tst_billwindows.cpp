@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace warehouse;
 using namespace warehouse::ui;
@@ -85,6 +87,44 @@ void fillIssueHeader(QWidget *w)
     dateBox(w)->setBillDate(QDate(2002, 3, 5));
 }
 
+// The ways a bill window is closed, as closeBy takes them.
+const QStringList kCloseWays = {u"title bar"_s, u"cancel button"_s, u"Ctrl+F4"_s};
+
+// Closes the window one of those ways: its title bar's × (as Alt+F4 too), its 取消, or Ctrl+F4.
+void closeBy(QWidget *w, const QString &way)
+{
+    if (way == u"title bar"_s)
+        w->close();
+    else if (way == u"cancel button"_s)
+        button(w, u"CancelButton"_s)->click();
+    else
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F4, Qt::ControlModifier);
+}
+
+// A new issue on the picker stock: `body` runs in the stock picker that its 添加 opens, shown, and
+// 返回 closes it after. The lines the issue then holds; nullopt when there was no picker.
+std::optional<QList<IssueLine>> linesPicked(platform::ScriptedMessages *msgs, const std::function<void(QDialog *)> &body)
+{
+    if (!addPickerStock())
+        return std::nullopt;
+    CurOutBillNo = u"1"_s;
+    FrmPost issue;
+    issue.show();
+    bool opened = false;
+    msgs->onDialog = [&](QDialog *d) {
+        opened = true;
+        d->show();
+        body(d);
+        button(d, u"CancelButton"_s)->click();
+        return d->result();
+    };
+    button(&issue, u"CmdAdd"_s)->click();
+    msgs->onDialog = nullptr;
+    if (!opened)
+        return std::nullopt;
+    return issue.bill().lines;
+}
+
 } // namespace
 
 class TstBillWindows : public QObject
@@ -107,7 +147,13 @@ private slots:
     void receiptSaveFailureKeepsWindow();
     void receiptSaveOnFullDiskSaysSo();
     void receiptKeysAndEnter();
-    void dateBoxTakesTodayOnFirstFocus();
+    void dateBoxShowsTodayWhenTheBillOpens_data();
+    void dateBoxShowsTodayWhenTheBillOpens();
+    void closeAsksAboutTypedWork_data();
+    void closeAsksAboutTypedWork();
+    void untouchedBillClosesSilently_data();
+    void untouchedBillClosesSilently();
+    void amountFollowsLines();
     void printStoredBills();
 
     // issue
@@ -119,8 +165,13 @@ private slots:
     void issueSaveRefusedWhenStockIsGone();
     void issueEnterKeys();
     void issueFilledByKeys();
+    void pickerTakesTheChosenRowAndKeepsTheQuantity();
 
 private:
+    // A new bill, shown and active, with its header typed (the date left as it opened) and one
+    // line (a receipt's through the line dialog; an issue's 5 of A60).
+    std::unique_ptr<BillWindow> openTypedBill(bool receipt);
+
     std::unique_ptr<testfixture::DataFolder> m_fx;
 };
 
@@ -155,7 +206,7 @@ void TstBillWindows::openReceiptTakesNextNumber()
             QCOMPARE(button(d, u"CmdAdd"_s)->text(), u"&A 添加"_s);
             QCOMPARE(button(d, u"CancelButton"_s)->text(), u"&C 取消"_s);
             QCOMPARE(list(d)->headerItem()->text(3), u"单价"_s);
-            QVERIFY(!dateBox(d)->hasDate());
+            QCOMPARE(dateBox(d)->date(), QDate::currentDate());
         }();
         button(d, u"CancelButton"_s)->click();
         return d->result();
@@ -418,7 +469,7 @@ void TstBillWindows::receiptSaveFailureKeepsWindow()
     QVERIFY(m_fx->msgs->shown[0].text.contains(u"full"_s));
     QVERIFY(w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QCOMPARE(edit(&w, u"TxtCGJE"_s)->text(), QString());
+    QCOMPARE(edit(&w, u"TxtCGJE"_s)->text(), u"1"_s); // still the sum of the lines kept
     QCOMPARE(list(&w)->topLevelItemCount(), 1);
     QCOMPARE(rowCount(ckDb(), u"入库单"_s), 0);
     QCOMPARE(rowCount(ckDb(), u"入库单子表"_s), 0);
@@ -499,22 +550,207 @@ void TstBillWindows::receiptKeysAndEnter()
     QVERIFY(checked);
 }
 
-void TstBillWindows::dateBoxTakesTodayOnFirstFocus()
+void TstBillWindows::dateBoxShowsTodayWhenTheBillOpens_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::newRow("receipt") << true;
+    QTest::newRow("issue") << false;
+}
+
+// The date is in the box before it ever has the focus, and the first 确定 saves it.
+void TstBillWindows::dateBoxShowsTodayWhenTheBillOpens()
+{
+    QFETCH(bool, receipt);
+    QVERIFY(addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12));
+    const std::unique_ptr<BillWindow> w = openTypedBill(receipt);
+    BillDateEdit *d = dateBox(w.get());
+    QVERIFY(w->focusWidget() != d);
+    QCOMPARE(d->date(), QDate::currentDate());
+    QCOMPARE(d->text(), QDate::currentDate().toString(u"yyyy年M月d日"_s));
+    button(w.get(), u"OKButton"_s)->click();
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    const QString table = receipt ? u"入库单"_s : u"出库单"_s;
+    const QString column = receipt ? u"采购日期"_s : u"出库日期"_s;
+    QCOMPARE(rows(u"SELECT %1 FROM %2"_s.arg(column, table)), QStringList{QDate::currentDate().toString(u"yyyy-MM-dd"_s)});
+
+    // Later focus changes keep what the user set.
+    CurInBillNo = u"2"_s;
+    FrmEnter other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    BillDateEdit *od = dateBox(&other);
+    od->setFocus();
+    od->setDate(QDate(2001, 2, 3));
+    edit(&other, u"TxtYT"_s)->setFocus();
+    od->setFocus();
+    QCOMPARE(od->date(), QDate(2001, 2, 3));
+    QCOMPARE(other.bill().date, QDate(2001, 2, 3));
+}
+
+void TstBillWindows::closeAsksAboutTypedWork_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<platform::MsgAnswer>("answer");
+    QTest::addColumn<bool>("complete"); // the window's own checks pass
+    for (const bool receipt : {true, false}) {
+        for (const QString &way : kCloseWays) {
+            const QString name = (receipt ? u"receipt, "_s : u"issue, "_s) + way;
+            QTest::addRow("%s, cancel", qPrintable(name)) << receipt << way << platform::MsgAnswer::Cancel << true;
+            QTest::addRow("%s, no", qPrintable(name)) << receipt << way << platform::MsgAnswer::No << true;
+            QTest::addRow("%s, yes", qPrintable(name)) << receipt << way << platform::MsgAnswer::Yes << true;
+            QTest::addRow("%s, yes refused", qPrintable(name)) << receipt << way << platform::MsgAnswer::Yes << false;
+        }
+    }
+}
+
+void TstBillWindows::closeAsksAboutTypedWork()
+{
+    QFETCH(bool, receipt);
+    QFETCH(QString, way);
+    QFETCH(platform::MsgAnswer, answer);
+    QFETCH(bool, complete);
+    QVERIFY(addStock(u"框料"_s, u"A60"_s, u"型材"_s, 12));
+    const std::unique_ptr<BillWindow> w = openTypedBill(receipt);
+    if (!complete)
+        edit(w.get(), u"TxtCGY"_s)->clear();
+    QCOMPARE(w->unsavedWork(), (receipt ? u"入库单"_s : u"出库单"_s) + u"（编号 1）"_s);
+    const QString table = receipt ? u"入库单"_s : u"出库单"_s;
+
+    // Esc does not close a bill: nothing is asked and nothing is lost.
+    QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QVERIFY(m_fx->msgs->shown.isEmpty());
+
+    m_fx->msgs->answers = {answer};
+    closeBy(w.get(), way);
+
+    QVERIFY(!m_fx->msgs->shown.isEmpty());
+    const platform::ShownMessage question = m_fx->msgs->shown.first();
+    QCOMPARE(question.text, u"是否要保存？"_s);
+    QCOMPARE(question.buttons, platform::MsgButtons::YesNoCancel);
+    const bool saved = answer == platform::MsgAnswer::Yes && complete;
+    const bool open = answer == platform::MsgAnswer::Cancel || (answer == platform::MsgAnswer::Yes && !complete);
+    const QStringList expected = answer == platform::MsgAnswer::Yes && !complete
+                                     ? QStringList{u"是否要保存？"_s, kIncomplete}
+                                     : QStringList{u"是否要保存？"_s};
+    QCOMPARE(m_fx->msgs->texts(), expected);
+    QCOMPARE(w->isVisible(), open);
+    QCOMPARE(w->result(), int(saved ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(rowCount(ckDb(), table), saved ? 1 : 0);
+    if (open) {
+        // What was typed is all still there.
+        QCOMPARE(edit(w.get(), u"TxtYT"_s)->text(), u"二号楼"_s);
+        QCOMPARE(list(w.get())->topLevelItemCount(), 1);
+        QVERIFY(!w->unsavedWork().isEmpty());
+        // Told that the work goes anyway (a restore replaces it), the window closes without asking.
+        m_fx->msgs->shown.clear();
+        w->discardUnsavedWork();
+        w->close();
+        QVERIFY(m_fx->msgs->shown.isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(rowCount(ckDb(), table), 0);
+    }
+}
+
+void TstBillWindows::untouchedBillClosesSilently_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<QString>("way");
+    for (const bool receipt : {true, false})
+        for (const QString &way : kCloseWays)
+            QTest::addRow("%s, %s", receipt ? "receipt" : "issue", qPrintable(way)) << receipt << way;
+}
+
+void TstBillWindows::untouchedBillClosesSilently()
+{
+    QFETCH(bool, receipt);
+    QFETCH(QString, way);
+    CurInBillNo = CurOutBillNo = u"1"_s;
+    std::unique_ptr<BillWindow> w;
+    if (receipt)
+        w = std::make_unique<FrmEnter>();
+    else
+        w = std::make_unique<FrmPost>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(w->unsavedWork(), QString());
+    closeBy(w.get(), way);
+    QVERIFY(!w->isVisible());
+    QVERIFY(m_fx->msgs->shown.isEmpty());
+}
+
+// 采购金额 shows what the lines come to while they are added, changed and deleted, as the list and
+// the stored bill show amounts.
+void TstBillWindows::amountFollowsLines()
 {
     CurInBillNo = u"1"_s;
     FrmEnter w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    BillDateEdit *d = dateBox(&w);
-    QVERIFY(!d->hasDate());
-    d->setFocus();
-    QCOMPARE(d->date(), QDate::currentDate());
-    // Later focus changes keep what the user set.
-    d->setDate(QDate(2001, 2, 3));
-    edit(&w, u"TxtYT"_s)->setFocus();
-    d->setFocus();
-    QCOMPARE(d->date(), QDate(2001, 2, 3));
-    QCOMPARE(w.bill().date, QDate(2001, 2, 3));
+    QLineEdit *amount = edit(&w, u"TxtCGJE"_s);
+    QCOMPARE(amount->text(), QString());
+    const auto addLine = [&](const QString &price, const QString &quantity) {
+        m_fx->msgs->onDialog = [=](QDialog *d) {
+            return fillLine(d, {u"框料"_s, u"A60"_s, u"支"_s, price, quantity, u"型材"_s});
+        };
+        button(&w, u"CmdAdd"_s)->click();
+    };
+    addLine(u"150"_s, u"20"_s);
+    QCOMPARE(amount->text(), u"3000"_s);
+    addLine(u"12.3"_s, u"3"_s);
+    QCOMPARE(amount->text(), u"3036.9"_s);
+    QTreeWidget *l = list(&w);
+    l->setCurrentItem(l->topLevelItem(0));
+    m_fx->msgs->onDialog = [](QDialog *d) { return fillLine(d, {u"框料"_s, u"A60"_s, u"支"_s, u"150"_s, u"2"_s, u"型材"_s}); };
+    button(&w, u"CmdEdit"_s)->click();
+    QCOMPARE(amount->text(), u"336.9"_s);
+    button(&w, u"CmdDel"_s)->click();
+    QCOMPARE(amount->text(), u"36.9"_s);
+    l->setCurrentItem(l->topLevelItem(0));
+    button(&w, u"CmdDel"_s)->click();
+    QCOMPARE(amount->text(), QString());
+
+    // What the box showed is what is stored, digit for digit.
+    addLine(u"12.3"_s, u"3"_s);
+    fillReceiptHeader(&w);
+    button(&w, u"OKButton"_s)->click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(amount->text(), u"36.9"_s);
+    QSqlQuery q(ckDb());
+    QVERIFY(q.exec(u"SELECT 采购金额 FROM 入库单"_s) && q.next());
+    QCOMPARE(q.value(0).toDouble(), 36.9);
+}
+
+std::unique_ptr<BillWindow> TstBillWindows::openTypedBill(bool receipt)
+{
+    std::unique_ptr<BillWindow> w;
+    if (receipt) {
+        CurInBillNo = u"1"_s;
+        w = std::make_unique<FrmEnter>();
+    } else {
+        CurOutBillNo = u"1"_s;
+        w = std::make_unique<FrmPost>();
+    }
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the bill window is not active");
+    const QStringList boxes = receipt ? QStringList{u"TxtLLLY"_s, u"TxtYT"_s, u"TxtSM"_s, u"TxtCGY"_s}
+                                      : QStringList{u"TxtYT"_s, u"TxtSM"_s, u"TxtCGY"_s};
+    const QStringList texts = receipt ? QStringList{u"型材厂"_s, u"二号楼"_s, u"A-7"_s, u"李工"_s}
+                                      : QStringList{u"二号楼"_s, u"王五"_s, u"赵六"_s};
+    for (int i = 0; i < boxes.size(); ++i)
+        edit(w.get(), boxes[i])->setText(texts[i]);
+    if (auto *enter = qobject_cast<FrmEnter *>(w.get())) {
+        m_fx->msgs->onDialog = [](QDialog *d) { return fillLine(d, {u"框料"_s, u"A60"_s, u"支"_s, u"2.5"_s, u"4"_s, u"型材"_s}); };
+        button(enter, u"CmdAdd"_s)->click();
+        m_fx->msgs->onDialog = nullptr;
+    } else {
+        static_cast<FrmPost *>(w.get())->appendLine({u"框料"_s, u"A60"_s, u"支"_s, u"5"_s, u"型材"_s});
+    }
+    edit(w.get(), u"TxtYT"_s)->setFocus();
+    m_fx->msgs->clear();
+    return w;
 }
 
 void TstBillWindows::openIssueTakesNextNumber()
@@ -541,86 +777,77 @@ void TstBillWindows::openIssueTakesNextNumber()
 
 void TstBillWindows::pickerPicksWithinFreeStock()
 {
-    QVERIFY(addPickerStock());
-    CurOutBillNo = u"1"_s;
-    FrmPost w;
-    w.show();
     bool done = false;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        d->show();
-        [&] {
-            QCOMPARE(d->objectName(), u"FrmPostData"_s);
-            QCOMPARE(d->windowTitle(), u"选取出库材料"_s);
-            auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
-            QTreeWidget *stock = list(d, u"LvwR"_s);
-            QCOMPARE(kinds->count(), 2);
-            QCOMPARE(kinds->currentIndex(), -1);
-            QCOMPARE(stock->topLevelItemCount(), 0);
-            for (const QString &n : {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtZL"_s})
-                QVERIFY(edit(d, n)->isReadOnly());
+    const auto lines = linesPicked(m_fx->msgs, [&](QDialog *d) {
+        QCOMPARE(d->objectName(), u"FrmPostData"_s);
+        QCOMPARE(d->windowTitle(), u"选取出库材料"_s);
+        auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
+        QTreeWidget *stock = list(d, u"LvwR"_s);
+        QCOMPARE(kinds->count(), 2);
+        QCOMPARE(kinds->currentIndex(), -1);
+        QCOMPARE(stock->topLevelItemCount(), 0);
+        for (const QString &n : {u"TxtMC"_s, u"TxtGG"_s, u"TxtDW"_s, u"TxtZL"_s})
+            QVERIFY(edit(d, n)->isReadOnly());
 
-            kinds->setCurrentIndex(kinds->findText(u"型材"_s));
-            QCOMPARE(stock->topLevelItemCount(), 2);
-            QCOMPARE(stock->topLevelItem(0)->text(3), u"12"_s);
+        kinds->setCurrentIndex(kinds->findText(u"型材"_s));
+        QCOMPARE(stock->topLevelItemCount(), 2);
+        QCOMPARE(stock->topLevelItem(0)->text(3), u"12"_s);
 
-            // A double-click with nothing selected.
-            doubleClick(stock, -1);
-            QCOMPARE(m_fx->msgs->lastText(), u"无选中记录!"_s);
-            m_fx->msgs->shown.clear();
+        // A double-click with nothing selected.
+        doubleClick(stock, -1);
+        QCOMPARE(m_fx->msgs->lastText(), u"无选中记录!"_s);
+        m_fx->msgs->shown.clear();
 
-            doubleClick(stock, 0);
-            QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
-            QCOMPARE(edit(d, u"TxtDW"_s)->text(), u"支"_s);
-            QCOMPARE(edit(d, u"TxtSL"_s)->text(), u"0"_s);
-            QCOMPARE(edit(d, u"TxtZL"_s)->text(), u"型材"_s);
-            QCOMPARE(focusName(d), u"TxtSL"_s);
+        doubleClick(stock, 0);
+        QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
+        QCOMPARE(edit(d, u"TxtDW"_s)->text(), u"支"_s);
+        QCOMPARE(edit(d, u"TxtSL"_s)->text(), u"0"_s);
+        QCOMPARE(edit(d, u"TxtZL"_s)->text(), u"型材"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
 
-            QLineEdit *qty = edit(d, u"TxtSL"_s);
-            // The "0" is selected: typing replaces it.
-            QTest::keyClicks(qty, u"30"_s);
-            QCOMPARE(qty->text(), u"30"_s);
-            qty->setText(u"13"_s);
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于12,请重新输入!"_s);
-            QCOMPARE(focusName(d), u"TxtSL"_s);
-            qty->setText(u"7"_s);
-            m_fx->msgs->shown.clear();
-            button(d, u"OKButton"_s)->click();
-            QVERIFY(m_fx->msgs->shown.isEmpty());
-            // The name stays, the rest is emptied; adding again without a pick is refused.
-            QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
-            for (const QString &n : {u"TxtGG"_s, u"TxtDW"_s, u"TxtSL"_s, u"TxtZL"_s})
-                QCOMPARE(edit(d, n)->text(), QString());
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), kIncomplete);
+        QLineEdit *qty = edit(d, u"TxtSL"_s);
+        // The "0" is selected: typing replaces it.
+        QTest::keyClicks(qty, u"30"_s);
+        QCOMPARE(qty->text(), u"30"_s);
+        qty->setText(u"13"_s);
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于12,请重新输入!"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
+        qty->setText(u"7"_s);
+        m_fx->msgs->shown.clear();
+        button(d, u"OKButton"_s)->click();
+        QVERIFY(m_fx->msgs->shown.isEmpty());
+        // The name stays, the rest is emptied; adding again without a pick is refused.
+        QCOMPARE(edit(d, u"TxtMC"_s)->text(), u"框料"_s);
+        for (const QString &n : {u"TxtGG"_s, u"TxtDW"_s, u"TxtSL"_s, u"TxtZL"_s})
+            QCOMPARE(edit(d, n)->text(), QString());
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), kIncomplete);
 
-            // The same row again: only what the issue leaves of its stock may still go.
-            doubleClick(stock, 0);
-            qty->setText(u"6"_s);
-            button(d, u"OKButton"_s)->click();
-            QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于5,请重新输入!"_s);
-            qty->setText(u"5"_s);
-            m_fx->msgs->shown.clear();
-            button(d, u"OKButton"_s)->click();
-            QVERIFY(m_fx->msgs->shown.isEmpty());
+        // The same row again: only what the issue leaves of its stock may still go.
+        doubleClick(stock, 0);
+        qty->setText(u"6"_s);
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->lastText(), u"数据不能大于5,请重新输入!"_s);
+        qty->setText(u"5"_s);
+        m_fx->msgs->shown.clear();
+        button(d, u"OKButton"_s)->click();
+        QVERIFY(m_fx->msgs->shown.isEmpty());
 
-            // Another kind refills the list; the boxes keep the last pick.
-            doubleClick(stock, 1);
-            kinds->setCurrentIndex(kinds->findText(u"型钢"_s));
-            QCOMPARE(stock->topLevelItemCount(), 1);
-            QCOMPARE(stock->topLevelItem(0)->text(0), u"钢"_s);
-            QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
-            done = true;
-        }();
-        button(d, u"CancelButton"_s)->click();
-        return d->result();
-    };
-    button(&w, u"CmdAdd"_s)->click();
+        // Another kind refills the list; the boxes keep the last pick.
+        doubleClick(stock, 1);
+        kinds->setCurrentIndex(kinds->findText(u"型钢"_s));
+        QCOMPARE(stock->topLevelItemCount(), 1);
+        QCOMPARE(stock->topLevelItem(0)->text(0), u"钢"_s);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        done = true;
+    });
     QVERIFY(done);
-    QCOMPARE(w.bill().lines.size(), 2);
-    QCOMPARE(w.bill().lines[0].texts(), (QStringList{u"框料"_s, u"A60"_s, u"支"_s, u"7"_s, u"型材"_s}));
-    QCOMPARE(w.bill().lines[1].quantity, u"5"_s);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 2);
+    QCOMPARE((*lines)[0].texts(), (QStringList{u"框料"_s, u"A60"_s, u"支"_s, u"7"_s, u"型材"_s}));
+    QCOMPARE((*lines)[1].quantity, u"5"_s);
 }
 
 void TstBillWindows::pickerRefusals_data()
@@ -861,6 +1088,62 @@ void TstBillWindows::issueFilledByKeys()
     QCOMPARE(rows(u"SELECT 用途, 说明, 仓管员, 出库日期 FROM 出库单"_s),
              QStringList{u"B2|W5|Z6|"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)});
     QCOMPARE(rows(u"SELECT 规格, 数量 FROM 出库单子表"_s), QStringList{u"B70|4"_s});
+}
+
+// A row chosen by a click, the keys or a double-click is the row 添加 takes, and choosing a row
+// keeps the quantity typed.
+void TstBillWindows::pickerTakesTheChosenRowAndKeepsTheQuantity()
+{
+    bool done = false;
+    const auto lines = linesPicked(m_fx->msgs, [&](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto *kinds = child<QComboBox>(d, u"CmbZL"_s);
+        kinds->setCurrentIndex(kinds->findText(u"型材"_s));
+        QTreeWidget *stock = list(d, u"LvwR"_s);
+        QLineEdit *qty = edit(d, u"TxtSL"_s);
+        const auto click = [&](int row) {
+            QTest::mouseClick(stock->viewport(), Qt::LeftButton, {},
+                              stock->visualItemRect(stock->topLevelItem(row)).center());
+        };
+
+        // One click on 扇料 and 添加: the line is 扇料's.
+        click(1);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"0"_s);
+        qty->setText(u"3"_s);
+        // Another row, then back by a double-click: the 3 typed stays.
+        click(0);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"A60"_s);
+        QCOMPARE(qty->text(), u"3"_s);
+        doubleClick(stock, 1);
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"3"_s);
+        QCOMPARE(focusName(d), u"TxtSL"_s);
+        button(d, u"OKButton"_s)->click();
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        // Taken: the boxes and the selection are empty, so nothing looks chosen.
+        QVERIFY(stock->selectedItems().isEmpty());
+
+        // The quantity first, then the row by the keys.
+        qty->setText(u"2"_s);
+        stock->setFocus();
+        QTest::keyClick(stock, Qt::Key_Down);
+        QTest::keyClick(stock, Qt::Key_Down);
+        QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(1));
+        QCOMPARE(edit(d, u"TxtGG"_s)->text(), u"B70"_s);
+        QCOMPARE(qty->text(), u"2"_s);
+        button(d, u"OKButton"_s)->click();
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        // 添加 again without a new pick is refused.
+        button(d, u"OKButton"_s)->click();
+        QCOMPARE(m_fx->msgs->texts(), QStringList{kIncomplete});
+        done = true;
+    });
+    QVERIFY(done);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 2);
+    QCOMPARE((*lines)[0].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"3"_s, u"型材"_s}));
+    QCOMPARE((*lines)[1].texts(), (QStringList{u"扇料"_s, u"B70"_s, u"支"_s, u"2"_s, u"型材"_s}));
 }
 
 QTEST_MAIN(TstBillWindows)

@@ -94,6 +94,8 @@ private slots:
     void previewWithoutSelection();
     void previewByKeys();
     void printStockList();
+    void findsBillsAsTheyAreShown_data();
+    void findsBillsAsTheyAreShown();
     void failingQueryKeepsWindowUsable();
     void noQueryWithoutWarehouse();
 
@@ -228,6 +230,38 @@ void TstQueryWindow::valueChecks()
         QCOMPARE(v->selectedText(), value);
         QCOMPARE(focusName(&w), u"TxtZDZ"_s);
     }
+}
+
+void TstQueryWindow::findsBillsAsTheyAreShown_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("date as the bill window shows it") << u"采购日期"_s << u"2026年12月12日"_s;
+    QTest::newRow("amount as the list shows it") << u"采购金额"_s << u"36.9"_s;
+}
+
+// A receipt of 3 at 12.3, saved now, and one stored with the binary noise of 3 × 12.3 by an earlier
+// version: the user types what the windows show and finds both.
+void TstQueryWindow::findsBillsAsTheyAreShown()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    BillStore store;
+    QVERIFY(store.SaveReceiptBill({u"4"_s, u"厂"_s, u"用"_s, u"说"_s, u"员"_s, QDate(2026, 12, 12),
+                                   {{u"框料"_s, u"A60"_s, u"支"_s, u"12.3"_s, u"3"_s, u"型材"_s}}}));
+    QVERIFY(testfixture::exec(ckDb(), u"INSERT INTO 入库单 (单据编号, 采购金额, 采购日期) VALUES (5, ?, '2026-12-12')"_s,
+                              {3 * 12.3}));
+    FrmQuery w;
+    w.show();
+    button(&w, u"CmdAll"_s)->click();
+    QTreeWidget *l = list(&w);
+    QCOMPARE(l->topLevelItem(3)->text(2), u"36.9"_s);
+    QCOMPARE(l->topLevelItem(4)->text(2), u"36.9"_s);
+    chooseField(&w, field);
+    edit(&w, u"TxtZDZ"_s)->setText(value);
+    button(&w, u"CmdQuery"_s)->click();
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+    QCOMPARE(column0(l), (QStringList{u"4"_s, u"5"_s}));
 }
 
 void TstQueryWindow::tabChangeReloadsFieldsAndClearsList()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,22 +27,48 @@ BillDateEdit::BillDateEdit(QWidget *parent) : QDateEdit(parent)
     setCalendarPopup(true);
     setMinimumDate(QDate(1900, 1, 1));
     setSpecialValueText(u" "_s);
-    setDate(minimumDate());
+    setDate(QDate::currentDate());
 }
 
-void BillDateEdit::setBillDate(const QDate &d)
+void BillDateEdit::setBillDate(const QDate &d) { setDate(d.isValid() ? d : minimumDate()); }
+
+BillWindow::BillWindow(QWidget *parent) : QDialog(parent)
 {
-    m_dated = true;
-    setDate(d.isValid() ? d : minimumDate());
+    // The key that closes a work window in the main window closes a bill too, with its question.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
-void BillDateEdit::focusInEvent(QFocusEvent *event)
+QString BillWindow::unsavedWork() const
 {
-    if (!m_dated) {
-        m_dated = true;
-        setDate(QDate::currentDate());
+    if (m_preview || billState() == m_opened)
+        return QString();
+    return billName();
+}
+
+void BillWindow::reject()
+{
+    if (unsavedWork().isEmpty() || m_discard) {
+        QDialog::reject();
+        return;
     }
-    QDateEdit::focusInEvent(event);
+    switch (platform::messages().message(this, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
+                                         platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgAnswer::Yes: saveAndClose(); break;
+    case platform::MsgAnswer::No: QDialog::reject(); break;
+    default: break;
+    }
+}
+
+QStringList billWorkState(const QList<const QLineEdit *> &boxes, const BillDateEdit *date, const QTreeWidget *lines)
+{
+    QStringList state;
+    for (const QLineEdit *box : boxes)
+        state << box->text();
+    state << date->billDate().toString(Qt::ISODate);
+    for (const QStringList &row : allRows(lines))
+        state << row;
+    return state;
 }
 
 QTreeWidget *makeLineList(QWidget *parent, const QString &objectName, const QStringList &titles)

@@ -2,8 +2,10 @@
 // Pieces shared by the bill windows: the bill date box, Enter moving through a chain of controls,
 // the line lists, the boxes, buttons and layout of a bill window, and the refusals they share.
 #include "platform/keys.h"
+#include "platform/unsavedwork.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -16,8 +18,8 @@ class QTreeWidgetItem;
 
 namespace warehouse::ui {
 
-// A date box that is empty until it first takes the focus, which gives it today's date; later
-// focus changes keep what the user set.
+// A bill's date box: today's date from the start, so what it shows is what is saved. Stepped down
+// to its minimum it is empty, and a bill refuses it.
 class BillDateEdit : public QDateEdit
 {
     Q_OBJECT
@@ -26,15 +28,48 @@ public:
     bool hasDate() const { return date() != minimumDate(); }
     // The date set, or an invalid date while the box is empty.
     QDate billDate() const { return hasDate() ? date() : QDate(); }
-    // A stored date (an invalid one leaves the box empty); the box then counts as dated.
+    // A stored date; an invalid one leaves the box empty.
     void setBillDate(const QDate &d);
+};
+
+// A receipt or issue bill window. A new bill holding typed work asks "是否要保存？" before it closes,
+// whichever way it is closed (its cancel button, the title bar's ×, Alt+F4, Ctrl+F4): 是 saves with
+// the window's own checks and closes only when they pass, 否 closes, 取消 keeps the window and its
+// work. A bill as it opened, or a preview, closes without a question.
+class BillWindow : public QDialog, public platform::UnsavedWork
+{
+    Q_OBJECT
+public:
+    explicit BillWindow(QWidget *parent = nullptr);
+
+    // "入库单（编号 n）" while the bill holds typed work, else "".
+    QString unsavedWork() const override;
+    void discardUnsavedWork() override { m_discard = true; }
+    // Every close comes here: the cancel button, Esc where a dialog has it, and the close event.
+    void reject() override;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
+    // The bill as it stands now: its header texts, date and line texts. Work is typed when it
+    // differs from what it was when the window was opened.
+    virtual QStringList billState() const = 0;
+    // "入库单" or "出库单", with the number box.
+    virtual QString billName() const = 0;
+    // The window's OK: checks, saves and closes, or says why not and stays open.
+    virtual void saveAndClose() = 0;
+    // Call at the end of the constructor: the state the bill opened with.
+    void markOpened() { m_opened = billState(); }
+    // A stored bill shown read-only: nothing to save.
+    void markPreview() { m_preview = true; }
+    bool isPreview() const { return m_preview; }
 
 private:
-    bool m_dated = false;
+    QStringList m_opened;
+    bool m_preview = false;
+    bool m_discard = false;
 };
+
+// What a bill holds as its user typed it: the header boxes, the date and the line texts.
+QStringList billWorkState(const QList<const QLineEdit *> &boxes, const BillDateEdit *date, const QTreeWidget *lines);
 
 // Enter moving through a chain of controls: the shared one.
 using platform::EnterChain;

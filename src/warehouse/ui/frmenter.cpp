@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace warehouse::ui {
@@ -103,7 +105,7 @@ void FrmEnterData::showEvent(QShowEvent *event)
 
 // --- receipt window
 
-FrmEnter::FrmEnter(QWidget *parent) : QDialog(parent)
+FrmEnter::FrmEnter(QWidget *parent) : BillWindow(parent)
 {
     setObjectName(u"FrmEnter"_s);
     setWindowTitle(u"入库单填写"_s);
@@ -147,8 +149,25 @@ FrmEnter::FrmEnter(QWidget *parent) : QDialog(parent)
     connect(CmdPrint, &QPushButton::clicked, this, &FrmEnter::printClicked);
     connect(OKButton, &QPushButton::clicked, this, &FrmEnter::okClicked);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QAbstractItemModel *lines = lvw->model();
+    connect(lines, &QAbstractItemModel::rowsInserted, this, &FrmEnter::showAmount);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, &FrmEnter::showAmount);
+    connect(lines, &QAbstractItemModel::dataChanged, this, &FrmEnter::showAmount);
 
     TxtDJBH->setText(CurInBillNo);
+    markOpened();
+}
+
+QStringList FrmEnter::billState() const { return billWorkState({TxtLLLY, TxtYT, TxtSM, TxtCGY}, TxtRQ, lvw); }
+
+QString FrmEnter::billName() const { return platform::deletedName(u"入库单"_s, TxtDJBH->text()); }
+
+void FrmEnter::showAmount()
+{
+    if (isPreview())
+        return; // a stored bill shows its stored amount
+    const double amount = SumReceiptAmount(bill().lines);
+    TxtCGJE->setText(lvw->topLevelItemCount() == 0 || !std::isfinite(amount) ? QString() : amountText(amount));
 }
 
 void FrmEnter::showEvent(QShowEvent *event)
@@ -162,6 +181,7 @@ void FrmEnter::setPrintEnabled(bool enabled) { CmdPrint->setEnabled(enabled); }
 
 void FrmEnter::setPreview(const QStringList &head, const QList<QStringList> &lines)
 {
+    markPreview();
     const auto at = [&](int i) { return i < head.size() ? head.at(i) : QString(); };
     TxtLLLY->setText(at(1));
     TxtCGJE->setText(at(2));

@@ -1,6 +1,7 @@
 #pragma once
 // The receipt bill window: a new receipt (header, lines through the line dialog, saved with its
 // stock booking) or the read-only preview of a stored one, which can be printed.
+#include "billwidgets.h"
 #include "warehouse/billtypes.h"
 
 #include <QDialog>
@@ -11,8 +12,6 @@ class QPushButton;
 class QTreeWidget;
 
 namespace warehouse::ui {
-
-class BillDateEdit;
 
 // The line dialog: six texts in list-column order in, the edited ones out after OK.
 class FrmEnterData : public QDialog
@@ -36,7 +35,7 @@ private:
     QPushButton *OKButton, *CancelButton;
 };
 
-class FrmEnter : public QDialog
+class FrmEnter : public BillWindow
 {
     Q_OBJECT
 public:
@@ -53,6 +52,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QStringList billState() const override;
+    QString billName() const override;
+    void saveAndClose() override { okClicked(); }
 
 private:
     void addLine();
@@ -62,6 +64,8 @@ private:
     bool CheckReceiptBill();
     void okClicked();
     void printClicked();
+    // 采购金额 follows the lines as they are added, changed and deleted.
+    void showAmount();
 
     QLineEdit *TxtDJBH, *TxtLLLY, *TxtCGJE, *TxtYT, *TxtSM, *TxtCGY;
     BillDateEdit *TxtRQ;

@@ -65,6 +65,8 @@ FrmPostData::FrmPostData(FrmPost *issue) : QDialog(issue), m_issue(issue)
     resize(480, 460);
 
     new EnterChain(this, {TxtSL, OKButton});
+    // The row under the selection is the row the boxes hold, however it was chosen.
+    platform::onItemChosen(LvwR, [this](QTreeWidgetItem *item) { pick(item); });
     LvwR->viewport()->installEventFilter(this);
     platform::openOnEnter(LvwR, [this] { pickSelected(); });
     connect(OKButton, &QPushButton::clicked, this, &FrmPostData::addClicked);
@@ -113,18 +115,26 @@ void FrmPostData::LoadStockItems(const QString &kind)
     }
 }
 
-void FrmPostData::pickSelected()
+void FrmPostData::pick(QTreeWidgetItem *item)
 {
-    QTreeWidgetItem *item = selectedRowOrInform(this, LvwR, u"无选中记录!"_s);
     if (!item)
         return;
     TxtMC->setText(item->text(0));
     TxtGG->setText(item->text(1));
     TxtDW->setText(item->text(2));
-    TxtSL->setText(u"0"_s);
+    if (TxtSL->text().isEmpty())
+        TxtSL->setText(u"0"_s);
     TxtZL->setText(CmbZL->currentText());
     m_pickedStock = item->data(0, Qt::UserRole).toDouble();
-    platform::focusAndSelect(TxtSL); // typing replaces the "0
+}
+
+void FrmPostData::pickSelected()
+{
+    QTreeWidgetItem *item = selectedRowOrInform(this, LvwR, u"无选中记录!"_s);
+    if (!item)
+        return;
+    pick(item);
+    platform::focusAndSelect(TxtSL); // typing replaces what it holds
 }
 
 bool FrmPostData::CheckIssuePick()
@@ -162,11 +172,13 @@ void FrmPostData::addClicked()
     m_issue->appendLine({TxtMC->text(), TxtGG->text(), TxtDW->text(), TxtSL->text(), TxtZL->text()});
     for (QLineEdit *e : {TxtGG, TxtDW, TxtSL, TxtZL})
         e->clear();
+    // The boxes no longer hold a row: none looks chosen until the next pick.
+    LvwR->clearSelection();
 }
 
 // --- issue window
 
-FrmPost::FrmPost(QWidget *parent) : QDialog(parent)
+FrmPost::FrmPost(QWidget *parent) : BillWindow(parent)
 {
     setObjectName(u"FrmPost"_s);
     setWindowTitle(u"出库单填写"_s);
@@ -202,7 +214,12 @@ FrmPost::FrmPost(QWidget *parent) : QDialog(parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     TxtDJBH->setText(CurOutBillNo);
+    markOpened();
 }
+
+QStringList FrmPost::billState() const { return billWorkState({TxtYT, TxtSM, TxtCGY}, TxtRQ, lvw); }
+
+QString FrmPost::billName() const { return platform::deletedName(u"出库单"_s, TxtDJBH->text()); }
 
 void FrmPost::showEvent(QShowEvent *event)
 {
@@ -215,6 +232,7 @@ void FrmPost::setPrintEnabled(bool enabled) { CmdPrint->setEnabled(enabled); }
 
 void FrmPost::setPreview(const QStringList &head, const QList<QStringList> &lines)
 {
+    markPreview();
     const auto at = [&](int i) { return i < head.size() ? head.at(i) : QString(); };
     TxtYT->setText(at(1));
     TxtSM->setText(at(2));

@@ -1,6 +1,7 @@
 #pragma once
 // The issue bill window: a new issue (header, lines picked from stock, saved with the stock taken
 // off) or the read-only preview of a stored one, which can be printed.
+#include "billwidgets.h"
 #include "warehouse/billtypes.h"
 
 #include <QDialog>
@@ -9,10 +10,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace warehouse::ui {
 
-class BillDateEdit;
 class FrmPost;
 
 // The stock picker: stock rows by kind; each pick within the stock still free becomes a line of
@@ -29,6 +30,9 @@ protected:
 private:
     void LoadStockKinds();
     void LoadStockItems(const QString &kind);
+    // Copies the stock row into the boxes; a quantity typed already stays.
+    void pick(QTreeWidgetItem *item);
+    // A double-click or Enter: the selected row, then the quantity box.
     void pickSelected();
     bool CheckIssuePick();
     void addClicked();
@@ -41,7 +45,7 @@ private:
     QPushButton *OKButton, *CancelButton;
 };
 
-class FrmPost : public QDialog
+class FrmPost : public BillWindow
 {
     Q_OBJECT
 public:
@@ -59,6 +63,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QStringList billState() const override;
+    QString billName() const override;
+    void saveAndClose() override { okClicked(); }
 
 private:
     void addLines();
