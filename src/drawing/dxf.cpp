@@ -588,13 +588,8 @@ void Import::tell() const
     }
     if (!m_paper.empty())
         lines << u"图纸空间（布局）中的图形未导入：%1"_s.arg(joinCounts(m_paper));
-    static const std::array<QString, 6> kindNames{u"直线"_s, u"矩形"_s, u"箭头"_s, u"标注"_s, u"文字"_s, u"弧"_s};
-    QStringList full;
-    for (size_t k = 0; k < m_full.size(); ++k)
-        if (m_full[k] > 0)
-            full << u"%1 %2"_s.arg(kindNames[k]).arg(m_full[k]);
-    if (!full.isEmpty())
-        lines << u"一张图每种图形最多 %1 个，超出的未导入：%2"_s.arg(kCapacity).arg(full.join(u"，"_s));
+    if (const QString full = overCapacityText(m_full, u"未导入"_s); !full.isEmpty())
+        lines << full;
     if (!lines.isEmpty())
         notice(lines.join(u'\n'), kDxfLeftOutTitle, NoticeIcon::Information);
 }
