@@ -686,6 +686,12 @@ void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool close
         ++m_leftOut[u"倾斜平面上的弧形多段线"_s];
         return;
     }
+    // Turned, a point far out may pass what single precision holds.
+    if (std::any_of(vertices.cbegin(), vertices.cend(),
+                    [](const Vertex &v) { return !std::isfinite(float(v.x)) || !std::isfinite(float(v.y)); })) {
+        ++m_leftOut[type];
+        return;
+    }
     // A last vertex on the first closes the outline.
     if (vertices.size() > 2 && samePoint(vertices.first(), vertices.last())) {
         vertices.removeLast();

@@ -116,8 +116,6 @@ private slots:
     void archedEdgesAcrossAngleZero();
     void archedEdgeThatIsNoArcIsTold();
     void tiltedPolylines();
-    void dimensionTextsInInsertedBlocks();
-    void outsideTheAreaIsTold();
     void leftOutEntitiesAreTold_data();
     void leftOutEntitiesAreTold();
     void whatCadHidesIsLeftOut();
@@ -393,7 +391,7 @@ void TstDxf::dimensionTexts()
 }
 
 // Made by ezdxf (data/make_dxf_fixtures.py): dimensions with blocks, without texts, with MTEXT codes,
-// and of kinds that measure no length.
+// with their texts in inserted blocks, outside the drawing area, and of kinds that measure no length.
 void TstDxf::dimensionsAsCadShowsThem_data()
 {
     QTest::addColumn<QString>("file");
@@ -422,6 +420,17 @@ void TstDxf::dimensionsAsCadShowsThem_data()
            "T(750,-380)[宽度1500] T(0,20)[高度1234.57] T(130,-580)[260] T(10,-780)[⌀20] T(45,-980)[90° ±0.5] "
            "T(750,-1180)[1500+0.2/-0.1] T(750,-1380)[窗宽 1500]"_s
         << QStringList{outside(14, u"标注 8，文字 6"_s)};
+    // Texts in blocks inserted into the dimensions' blocks; the third one's lies two blocks down: its
+    // measurement stands in, and is told.
+    QTest::newRow("texts in inserted blocks")
+        << u"dims-inserted-text.dxf"_s
+        << u"D(100,1000)(1604.68,1000)(100,1400) D(2000,1000)(2130,1000)(2000,1400) D(100,2000)(1300,2000)(100,2400) "
+           "T(852.34,1400)[1504,68] T(2065,1400)[⌀130 H7 f9] T(700,2400)[1200]"_s
+        << QStringList{u"1 个标注的文字在其块中多层插入的块里，未能读出，标出的是测量值"_s};
+    // A frame whose width dimension lies below the drawing area: it stays there, and is told.
+    QTest::newRow("below the drawing area")
+        << u"outside.dxf"_s << u"L(500,0)(500,1400) R(0,0)(1000,1400) D(0,0)(1000,0)(0,-200) T(500,-200)[1000]"_s
+        << QStringList{outside(2, u"标注 1，文字 1"_s)};
     QTest::newRow("angles, ordinates, radii, diameters")
         << u"other-dims.dxf"_s << u"D(0,0)(1500,0)(0,-400) T(750,-400)[1500]"_s
         << QStringList{u"未导入：三点角度标注 1，半径标注 1，坐标标注 2，直径标注 1，角度标注 1\n"_s
@@ -569,32 +578,6 @@ void TstDxf::tiltedPolylines()
     checkArc(arcPoints(pic), {1500, 1500}, 500, {0, 1}, {2000, 1500}, {1000, 1500});
     // Seen from above an arch in a tilted plane is part of an ellipse, which the drawing has not.
     QCOMPARE(told.texts, QStringList{u"未导入：倾斜平面上的弧形多段线 1"_s});
-}
-
-// Made by ezdxf: dimensions whose blocks hold their texts in blocks inserted there.
-void TstDxf::dimensionTextsInInsertedBlocks()
-{
-    Notices told;
-    CPictire pic;
-    QString err;
-    QVERIFY2(pic.InputDXF(fixture(u"dims-inserted-text.dxf"_s), &err), qPrintable(err));
-    QCOMPARE(pic.lists().DimLast, qint16(2));
-    // The third one's text lies two blocks down: its measurement stands in, and is told.
-    QCOMPARE(texts(pic), (QStringList{u"1504,68"_s, u"⌀130 H7 f9"_s, u"1200"_s}));
-    QCOMPARE(told.texts, QStringList{u"1 个标注的文字在其块中多层插入的块里，未能读出，标出的是测量值"_s});
-}
-
-// Made by ezdxf: a frame whose width dimension lies below the drawing area. Its place stays, and
-// the user is told that part of the drawing is out of view.
-void TstDxf::outsideTheAreaIsTold()
-{
-    Notices told;
-    CPictire pic;
-    QString err;
-    QVERIFY2(pic.InputDXF(fixture(u"outside.dxf"_s), &err), qPrintable(err));
-    QCOMPARE(describe(pic), u"L(500,0)(500,1400) R(0,0)(1000,1400) D(0,0)(1000,0)(0,-200) T(500,-200)[1000]"_s);
-    QCOMPARE(told.texts, QStringList{outside(2, u"标注 1，文字 1"_s)});
-    QCOMPARE(told.titles, QStringList{u"导入DXF图"_s});
 }
 
 void TstDxf::leftOutEntitiesAreTold_data()
