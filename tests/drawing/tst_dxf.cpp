@@ -594,6 +594,11 @@ void TstDxf::leftOutEntitiesAreTold_data()
                       "0\nPOLYLINE\n70\n64\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n2\n20\n1\n0\nSEQEND\n"
                       "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n")
         << QStringList{u"未导入：LWPOLYLINE 2，POLYLINE 1"_s};
+    // Tilted by 45 degrees at an elevation of -3e38: seen from above, a vertex at y = 3e38 lies past
+    // what single precision holds.
+    QTest::newRow("turned beyond single precision")
+        << QByteArray("0\nLWPOLYLINE\n38\n-3e38\n210\n0\n220\n-1\n230\n1\n10\n0\n20\n0\n10\n1\n20\n3e38\n")
+        << QStringList{u"未导入：LWPOLYLINE 1"_s};
 }
 
 void TstDxf::leftOutEntitiesAreTold()
