@@ -116,6 +116,7 @@ private slots:
     void archedEdgesAcrossAngleZero();
     void archedEdgeThatIsNoArcIsTold();
     void tiltedPolylines();
+    void tiltedPolylinesFromCad();
     void leftOutEntitiesAreTold_data();
     void leftOutEntitiesAreTold();
     void whatCadHidesIsLeftOut();
@@ -578,6 +579,40 @@ void TstDxf::tiltedPolylines()
     checkArc(arcPoints(pic), {1500, 1500}, 500, {0, 1}, {2000, 1500}, {1000, 1500});
     // Seen from above an arch in a tilted plane is part of an ellipse, which the drawing has not.
     QCOMPARE(told.texts, QStringList{u"未导入：倾斜平面上的弧形多段线 1"_s});
+}
+
+// A real R12 file (data/tilted-r12.dxf, origin and licence beside it): 2D polylines in a plane tilted
+// about (0.0207, 0.324, 0.946). The straight ones are drawn where seen from above; the arched ones
+// are left out and named.
+void TstDxf::tiltedPolylinesFromCad()
+{
+    Notices told;
+    CPictire pic;
+    QString err;
+    QVERIFY2(pic.InputDXF(fixture(u"tilted-r12.dxf"_s), &err), qPrintable(err));
+    QCOMPARE(told.texts, QStringList{u"未导入：3DFACE 1，倾斜平面上的弧形多段线 13"_s});
+    // 17 straight polylines of 50 segments; none is a rectangle seen from above.
+    const DrawingLists &l = pic.lists();
+    QCOMPARE(l.LineLast, qint16(49));
+    QCOMPARE(l.RecLast, qint16(-1));
+    QCOMPARE(l.ArcLast, qint16(-1));
+    // World points of some of their vertices, as ezdxf's own plane conversion gives them.
+    const std::pair<QPointF, QPointF> segments[] = {
+        {{6.65263, 5.99968}, {7.28621, 5.97523}},  // the first segment of the first polyline
+        {{10.6773, 8.84781}, {10.41, 1.54407}},    // and its last
+        {{5.59641, 7.02326}, {4.96322, 7.72354}},  // a polyline of one segment
+        {{4.43225, 5.69628}, {5.32319, 4.63723}},  // the closing segment of a closed one
+        {{1.55326, 1.86106}, {2.42505, 1.8161}},   // the closing segment of the last one
+    };
+    for (const auto &[from, to] : segments) {
+        bool found = false;
+        for (int i = 0; i <= l.LineLast && !found; ++i) {
+            const TwoPoints &line = l.LineArr[size_t(i)];
+            found = drawingtest::near(QPointF(line.P1.X, line.P1.Y), from, 1e-4)
+                    && drawingtest::near(QPointF(line.P2.X, line.P2.Y), to, 1e-4);
+        }
+        QVERIFY2(found, qPrintable(u"(%1,%2)-(%3,%4)"_s.arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())));
+    }
 }
 
 void TstDxf::leftOutEntitiesAreTold_data()
