@@ -7,12 +7,14 @@
 #include "textcodec.h"
 
 #include "platform/numtext.h"
+#include "platform/surface.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -144,8 +146,10 @@ bool samePoint(const Vertex &a, const Vertex &b) { return drawPoint(a.x, a.y) ==
 // The arc entities for a polyline's arched segment from a to b: bulge is the tangent of a quarter
 // of its angle, counter-clockwise when positive. An arc entity draws between the polar angles of its
 // ends, never through angle 0, so the segment is cut where it passes that angle; an end that its
-// rounding to single precision puts across that angle is moved back onto its piece by a hair.
-// Nothing when the segment is no arc the drawing can hold (then it is drawn as its chord).
+// rounding to single precision puts across that angle is moved back onto its piece by a hair. A
+// sliver beside a cut, too short to be placed in single precision where it lies, is left to the
+// piece on the other side of the cut, which ends there. Nothing when the segment cannot be drawn as
+// arcs along its circle.
 std::optional<QList<ThreePoints>> arcPieces(const Vertex &a, const Vertex &b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -169,25 +173,144 @@ std::optional<QList<ThreePoints>> arcPieces(const Vertex &a, const Vertex &b)
             cuts << t;
     cuts << end;
     auto at = [&](double t) { return drawPoint(cx + radius * std::cos(t), cy + radius * std::sin(t)); };
+    // Placed: the arc entity drawn from its points runs along the segment's circle over the piece.
+    auto place = [&](double t0, double t1) -> std::optional<ThreePoints> {
+        const double length = std::fabs(t1 - t0);
+        for (double hair = 0; hair < std::min(0.2, length / 4); hair = hair == 0 ? 1e-7 : hair * 10) {
+            const double h = t1 > t0 ? hair : -hair;
+            const ThreePoints piece{at(t0 + h), at((t0 + t1) / 2), at(t1 - h)};
+            const std::optional<ArcSpan> span = arcSpan(piece.P1, piece.P2, piece.P3);
+            if (span && span->covers(piece.P2) && std::fabs(span->radius - radius) <= std::max(0.5, radius / 100))
+                return piece;
+        }
+        return std::nullopt;
+    };
     QList<ThreePoints> pieces;
     for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
-        const double t0 = cuts.at(i), t1 = cuts.at(i + 1), mid = (t0 + t1) / 2;
-        if (std::fabs(t1 - t0) < 1e-9)
+        const double t0 = cuts.at(i), t1 = cuts.at(i + 1);
+        const double length = std::fabs(t1 - t0);
+        if (length < 1e-9)
             continue;
-        bool placed = false;
-        for (double hair = 0; hair < 0.2 && !placed; hair = hair == 0 ? 1e-7 : hair * 10) {
-            const double h = t1 > t0 ? hair : -hair;
-            const ThreePoints piece{at(t0 + h), at(mid), at(t1 - h)};
-            const std::optional<ArcSpan> span = arcSpan(piece.P1, piece.P2, piece.P3);
-            if (span && span->covers(piece.P2)) {
-                pieces << piece;
-                placed = true;
-            }
+        if (const std::optional<ThreePoints> piece = place(t0, t1)) {
+            pieces << *piece;
+            continue;
         }
-        if (!placed)
-            return std::nullopt;
+        // A sliver (under one drawing unit along the arc and a hundredth of the segment) is left out.
+        if (cuts.size() > 2 && length * radius < 1 && length < std::fabs(sweep) / 100)
+            continue;
+        return std::nullopt;
     }
+    if (pieces.isEmpty())
+        return std::nullopt;
     return pieces;
+}
+
+// A polyline's own plane: its extrusion direction (groups 210, 220, 230) and its elevation.
+struct Plane
+{
+    double nx = 0;
+    double ny = 0;
+    double nz = 1;
+    double elevation = 0;
+};
+
+// Turns a polyline's vertices, given in its own plane, into world X and Y by the arbitrary-axis rule
+// of the DXF reference, seen from above as the drawing is. False when the plane is tilted against
+// the drawing's and the polyline has arched segments: seen from above they are ellipses, which no
+// arc entity draws.
+bool toWorld(QList<Vertex> &vertices, const Plane &plane)
+{
+    const double length = std::sqrt(plane.nx * plane.nx + plane.ny * plane.ny + plane.nz * plane.nz);
+    // An extrusion that gives no direction is taken as the default.
+    if (!std::isfinite(length) || length < 1e-12)
+        return true;
+    const double nx = plane.nx / length, ny = plane.ny / length, nz = plane.nz / length;
+    if (nx == 0 && ny == 0 && nz == 1)
+        return true;
+    const bool level = std::fabs(nx) < 1e-9 && std::fabs(ny) < 1e-9;
+    if (!level && std::any_of(vertices.cbegin(), vertices.cend(), [](const Vertex &v) { return v.bulge != 0; }))
+        return false;
+    // The plane's X axis: world Y (near the poles) or world Z crossed with the normal; its Y axis:
+    // the normal crossed with its X axis.
+    double ax = 0, ay = 0, az = 0;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+        ax = nz;
+        az = -nx;
+    } else {
+        ax = -ny;
+        ay = nx;
+    }
+    const double al = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= al;
+    ay /= al;
+    az /= al;
+    const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
+    for (Vertex &v : vertices) {
+        const double x = v.x, y = v.y;
+        v.x = x * ax + y * bx + plane.elevation * nx;
+        v.y = x * ay + y * by + plane.elevation * ny;
+        // Seen from below, a turn to the left is one to the right.
+        if (nz < 0)
+            v.bulge = -v.bulge;
+    }
+    return true;
+}
+
+// Whether a figure drawn by the engine reaches outside the drawing area, which neither the box nor
+// paper shows: a surface that only notes the points it is given.
+class AreaCheck : public platform::Surface
+{
+public:
+    bool outside = false;
+    double width() const override { return kAreaWidth; }
+    double height() const override { return kAreaHeight; }
+    void line(QPointF a, QPointF b) override
+    {
+        note(a);
+        note(b);
+    }
+    void box(QPointF a, QPointF b) override { line(a, b); }
+    void point(QPointF p) override { note(p); }
+    void print(const QString &) override {}
+    double textHeight(const QString &) const override { return 0; }
+    double textWidth(const QString &) const override { return 0; }
+    void clear() override {}
+    void refresh() override {}
+    void note(QPointF p)
+    {
+        if (!(p.x() >= 0 && p.x() <= double(kAreaWidth) && p.y() >= 0 && p.y() <= double(kAreaHeight)))
+            outside = true;
+    }
+};
+
+// The entities, by kind, drawn wholly or partly outside the drawing area (a text by its anchor).
+std::array<int, 6> outsideArea(const DrawingLists &l)
+{
+    std::array<int, 6> counts{};
+    auto count = [&](Kind kind, const auto &draw) {
+        AreaCheck check;
+        draw(check);
+        if (check.outside)
+            ++counts[size_t(kind)];
+    };
+    auto pt = [](DrawPoint p) { return QPointF(double(p.X), double(p.Y)); };
+    for (int i = 0; i <= l.LineLast; ++i)
+        count(Kind::Line, [&](AreaCheck &c) { c.line(pt(l.LineArr[size_t(i)].P1), pt(l.LineArr[size_t(i)].P2)); });
+    for (int i = 0; i <= l.RecLast; ++i)
+        count(Kind::Rec, [&](AreaCheck &c) { CPictire::DrawRec(c, l.RecArr[size_t(i)].P1, l.RecArr[size_t(i)].P2); });
+    for (int i = 0; i <= l.DirLast; ++i)
+        count(Kind::Dir, [&](AreaCheck &c) { CPictire::DrawArrow(c, l.DirArr[size_t(i)].P1, l.DirArr[size_t(i)].P2); });
+    for (int i = 0; i <= l.DimLast; ++i) {
+        const ThreePoints &d = l.DimArr[size_t(i)];
+        count(Kind::Dim, [&](AreaCheck &c) { CPictire::DrawDim(c, d.P1, d.P2, d.P3); });
+    }
+    for (int i = 0; i <= l.StringLast; ++i)
+        count(Kind::String, [&](AreaCheck &c) { c.note(pt(l.StringArr[size_t(i)].P1)); });
+    for (int i = 0; i <= l.ArcLast; ++i) {
+        const ThreePoints &a = l.ArcArr[size_t(i)];
+        count(Kind::Arc, [&](AreaCheck &c) { CPictire::DrawArc(c, a.P1, a.P2, a.P3); });
+    }
+    return counts;
 }
 
 class Import
@@ -216,7 +339,7 @@ private:
     void append(Kind kind, const ThreePoints &points, const QString &text = QString());
     void addLine(const Record &r);
     void addDimension(const Record &r);
-    void addPolyline(const QString &type, QList<Vertex> vertices, bool closed);
+    void addPolyline(const QString &type, QList<Vertex> vertices, bool closed, const Plane &plane);
     void finishPolyline();
 
     const QStringList &m_lines;
@@ -229,7 +352,8 @@ private:
     struct Block
     {
         int entities = 0;
-        QStringList texts; // TEXT and MTEXT entities as CAD shows them
+        QStringList texts;   // TEXT and MTEXT entities as CAD shows them
+        QStringList inserts; // the blocks its INSERT entities draw in it
     };
     std::map<QString, Block> m_blocks;
     QString m_block; // the block being defined
@@ -240,6 +364,7 @@ private:
         bool open = false;
         bool shown = true; // false: left out, its vertices passed over
         int flags = 0;
+        Plane plane;
         QList<Vertex> vertices;
     } m_polyline;
 
@@ -249,6 +374,9 @@ private:
     QStringList m_hiddenNamed;         // those layers, in order of first use
     std::map<QString, int> m_paper;    // in paper space
     std::array<int, 6> m_full{};       // past the capacity, by the drawing's kind
+    int m_chords = 0;                  // arched segments drawn as their chords
+    int m_measuredNested = 0;          // dimensions whose text lies too deep in their blocks
+    std::array<int, 6> m_outside{};    // drawn outside the drawing area, by the drawing's kind
 };
 
 bool Import::run(CPictire &into, QString *error)
@@ -265,6 +393,7 @@ bool Import::run(CPictire &into, QString *error)
         return false;
     }
     finishPolyline();
+    m_outside = outsideArea(into.lists());
     return true;
 }
 
@@ -306,6 +435,14 @@ bool Import::readSetup(QStringView section, const Record &r)
         } else if (!m_block.isEmpty()) {
             Block &block = m_blocks[m_block];
             ++block.entities;
+            if (r.type == u"INSERT") {
+                for (const Group &g : r.groups)
+                    if (g.code == 2) {
+                        block.inserts << trimmed(g).toString();
+                        break;
+                    }
+                return true;
+            }
             const bool mtext = r.type == u"MTEXT";
             if (!mtext && r.type != u"TEXT")
                 return true;
@@ -398,9 +535,12 @@ bool Import::readEntity(QStringView section, const Record &r)
         m_polyline.open = true;
         m_polyline.shown = !hidden(r);
         std::map<int, double> v;
-        if (!numbers(r, &v, {70}))
+        if (!numbers(r, &v, {30, 70, 210, 220, 230}))
             return false;
         m_polyline.flags = flagBits(v[70]);
+        // A 3D polyline's vertices are world points; a 2D one's lie in its plane, at its elevation.
+        if (!(m_polyline.flags & 8))
+            m_polyline.plane = {v[210], v[220], v.contains(230) ? v[230] : 1, v[30]};
         return true;
     }
     if (hidden(r))
@@ -413,6 +553,10 @@ bool Import::readEntity(QStringView section, const Record &r)
         QList<Vertex> vertices;
         bool hasY = false;
         int flags = 0;
+        std::map<int, double> v;
+        if (!numbers(r, &v, {38, 210, 220, 230}))
+            return false;
+        const Plane plane{v[210], v[220], v.contains(230) ? v[230] : 1, v[38]};
         for (const Group &g : r.groups) {
             double d = 0;
             if (g.code != 10 && g.code != 20 && g.code != 42 && g.code != 70)
@@ -434,7 +578,7 @@ bool Import::readEntity(QStringView section, const Record &r)
         // A last vertex without its Y is a file cut short.
         if (!vertices.isEmpty() && !hasY)
             vertices.removeLast();
-        addPolyline(r.type.toString(), vertices, flags & 1);
+        addPolyline(r.type.toString(), vertices, flags & 1, plane);
     } else {
         ++m_leftOut[r.type.toString()];
     }
@@ -491,11 +635,24 @@ void Import::addDimension(const Record &r)
     };
     const auto block = m_blocks.find(blockName);
     if (!blockName.isEmpty() && block != m_blocks.end() && block->second.entities > 0) {
-        // CAD draws the dimension into its block: the text there is the text it shows. Some writers
-        // copy a text such as "窗宽<>" there as it stands instead of putting the measurement in.
-        text = block->second.texts.join(u' ');
+        // CAD draws the dimension into its block: the text there is the text it shows, or that of a
+        // block inserted there (one level, as CAD programs write it). Some writers copy a text such
+        // as "窗宽<>" there as it stands instead of putting the measurement in.
+        QStringList shown = block->second.texts;
+        bool deeper = false; // blocks inserted into those, which may hold the text
+        for (const QString &inserted : std::as_const(block->second.inserts))
+            if (const auto inner = m_blocks.find(inserted); inner != m_blocks.end() && inner != block) {
+                shown += inner->second.texts;
+                deeper = deeper || !inner->second.inserts.isEmpty();
+            }
+        text = shown.join(u' ');
         if (text.contains(u"<>"_s))
             text.replace(u"<>"_s, measurement());
+        // A text further down is not looked for: the measurement stands in for it, and is told.
+        if (text.isEmpty() && deeper) {
+            text = measurement();
+            ++m_measuredNested;
+        }
     } else {
         const QString typed = textGroup ? raw(*textGroup) : QString();
         if (typed != u" ") { // a single blank hides the text
@@ -520,11 +677,21 @@ void Import::finishPolyline()
         ++m_leftOut[u"POLYLINE"_s];
         return;
     }
-    addPolyline(u"POLYLINE"_s, p.vertices, p.flags & 1);
+    addPolyline(u"POLYLINE"_s, p.vertices, p.flags & 1, p.plane);
 }
 
-void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool closed)
+void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool closed, const Plane &plane)
 {
+    if (!toWorld(vertices, plane)) {
+        ++m_leftOut[u"倾斜平面上的弧形多段线"_s];
+        return;
+    }
+    // Turned, a point far out may pass what single precision holds.
+    if (std::any_of(vertices.cbegin(), vertices.cend(),
+                    [](const Vertex &v) { return !std::isfinite(float(v.x)) || !std::isfinite(float(v.y)); })) {
+        ++m_leftOut[type];
+        return;
+    }
     // A last vertex on the first closes the outline.
     if (vertices.size() > 2 && samePoint(vertices.first(), vertices.last())) {
         vertices.removeLast();
@@ -566,6 +733,7 @@ void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool close
                     append(Kind::Arc, piece);
                 continue;
             }
+            ++m_chords;
         }
         append(Kind::Line, {drawPoint(a.x, a.y), drawPoint(b.x, b.y), {}});
     }
@@ -588,13 +756,19 @@ void Import::tell() const
     }
     if (!m_paper.empty())
         lines << u"图纸空间（布局）中的图形未导入：%1"_s.arg(joinCounts(m_paper));
-    static const std::array<QString, 6> kindNames{u"直线"_s, u"矩形"_s, u"箭头"_s, u"标注"_s, u"文字"_s, u"弧"_s};
-    QStringList full;
-    for (size_t k = 0; k < m_full.size(); ++k)
-        if (m_full[k] > 0)
-            full << u"%1 %2"_s.arg(kindNames[k]).arg(m_full[k]);
-    if (!full.isEmpty())
-        lines << u"一张图每种图形最多 %1 个，超出的未导入：%2"_s.arg(kCapacity).arg(full.join(u"，"_s));
+    if (const QString full = overCapacityText(m_full, u"未导入"_s); !full.isEmpty())
+        lines << full;
+    if (m_chords > 0)
+        lines << u"%1 段弧形边无法按弧画出，画成了直线"_s.arg(m_chords);
+    if (m_measuredNested > 0)
+        lines << u"%1 个标注的文字在其块中多层插入的块里，未能读出，标出的是测量值"_s.arg(m_measuredNested);
+    if (const QString outside = kindCounts(m_outside); !outside.isEmpty()) {
+        const int n = std::accumulate(m_outside.cbegin(), m_outside.cend(), 0);
+        lines << u"%1 个图形全部或部分在绘图区（0～%2，0～%3）之外，看不到也打印不出（坐标按原样导入）：%4"_s.arg(n)
+                     .arg(kAreaWidth)
+                     .arg(kAreaHeight)
+                     .arg(outside);
+    }
     if (!lines.isEmpty())
         notice(lines.join(u'\n'), kDxfLeftOutTitle, NoticeIcon::Information);
 }

@@ -1,5 +1,6 @@
 // Drawing files (.MC): one keyword line per section, then one value per line.
 #include "cpictire.h"
+#include "notice.h"
 #include "textcodec.h"
 
 #include "platform/filewrite.h"
@@ -99,6 +100,12 @@ bool CPictire::Open_File(const QString &filename, QString *error)
     }
 
     CPictire fresh;
+    // What does not fit is counted and told once, by kind, not entity by entity.
+    std::array<int, 6> full{};
+    auto add = [&](Kind of, const ThreePoints &p, const QString &chars = QString()) {
+        if (!fresh.append(of, p, chars))
+            ++full[size_t(of)];
+    };
     Kind kind = Kind::Line;
     int k = 0;
     std::array<float, 6> buf{};
@@ -106,7 +113,7 @@ bool CPictire::Open_File(const QString &filename, QString *error)
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString &line = lines.at(n);
         if (kind == Kind::String && k == 2) { // the text line, whatever it reads
-            fresh.AddString({buf[0], buf[1]}, line);
+            add(Kind::String, {{buf[0], buf[1]}, {}, {}}, line);
             k = 0;
             continue;
         }
@@ -136,13 +143,7 @@ bool CPictire::Open_File(const QString &filename, QString *error)
         case Kind::Rec:
         case Kind::Dir:
             if (k == 3) {
-                const DrawPoint p1{buf[0], buf[1]}, p2{buf[2], buf[3]};
-                if (kind == Kind::Line)
-                    fresh.AddLine(p1, p2);
-                else if (kind == Kind::Rec)
-                    fresh.AddRec(p1, p2);
-                else
-                    fresh.AddDir(p1, p2);
+                add(kind, {{buf[0], buf[1]}, {buf[2], buf[3]}, {}});
                 k = 0;
             } else {
                 ++k;
@@ -151,11 +152,7 @@ bool CPictire::Open_File(const QString &filename, QString *error)
         case Kind::Dim:
         case Kind::Arc:
             if (k == 5) {
-                const DrawPoint p1{buf[0], buf[1]}, p2{buf[2], buf[3]}, p3{buf[4], buf[5]};
-                if (kind == Kind::Dim)
-                    fresh.AddDim(p1, p2, p3);
-                else
-                    fresh.AddArc(p1, p2, p3);
+                add(kind, {{buf[0], buf[1]}, {buf[2], buf[3]}, {buf[4], buf[5]}});
                 k = 0;
             } else {
                 ++k;
@@ -164,6 +161,8 @@ bool CPictire::Open_File(const QString &filename, QString *error)
         }
     }
     takeLists(fresh);
+    if (const QString told = overCapacityText(full, u"未读入"_s); !told.isEmpty())
+        notice(told, kFileOverCapacityTitle, NoticeIcon::Information);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <numbers>
 
 using namespace Qt::StringLiterals;
 using namespace drawing;
@@ -49,6 +50,12 @@ QStringList texts(const CPictire &pic)
 }
 
 QString fixture(const QString &name) { return QStringLiteral(DRAWING_TEST_DATA "/") + name; }
+
+// The notice's line on what was drawn outside the drawing area, where the user does not see it.
+QString outside(int count, const QString &kinds)
+{
+    return u"%1 个图形全部或部分在绘图区（0～9495，0～7935）之外，看不到也打印不出（坐标按原样导入）：%2"_s.arg(count).arg(kinds);
+}
 
 // The ends of the chords the drawing's arcs are drawn with, in its own coordinates.
 QList<QPointF> arcPoints(const CPictire &pic)
@@ -106,6 +113,10 @@ private slots:
     void polylinesAsCadShowsThem();
     void archedSegments_data();
     void archedSegments();
+    void archedEdgesAcrossAngleZero();
+    void archedEdgeThatIsNoArcIsTold();
+    void tiltedPolylines();
+    void tiltedPolylinesFromCad();
     void leftOutEntitiesAreTold_data();
     void leftOutEntitiesAreTold();
     void whatCadHidesIsLeftOut();
@@ -193,6 +204,17 @@ void TstDxf::imports_data()
         QTest::newRow("an empty block: measured") << withBlock(QByteArray(), "*D1") << u"D(0,0)(500,0)(0,0) T(250,380)[500]"_s;
         QTest::newRow("a block not defined: measured") << withBlock(line + "0\nTEXT\n1\n9\n", "*D2")
                                                        << u"D(0,0)(500,0)(0,0) T(250,380)[500]"_s;
+        // Blocks inserted into the dimension's block: arrowheads, or the text itself.
+        const QByteArray inserted = "0\nBLOCK\n2\n_ARROW\n0\nSOLID\n0\nENDBLK\n0\nBLOCK\n2\n*U1\n0\nMTEXT\n1\n1504,68\n0\nENDBLK\n";
+        const auto withInserted = [&](const QByteArray &block) {
+            return "0\nSECTION\n2\nBLOCKS\n" + inserted + "0\nBLOCK\n2\n*D1\n" + block + "0\nENDBLK\n0\nENDSEC\n"
+                   + entities("0\nDIMENSION\n2\n*D1\n1\n<>\n11\n250\n21\n380\n13\n0\n23\n0\n14\n500\n24\n0\n");
+        };
+        QTest::newRow("the text in a block inserted there")
+            << withInserted(line + "0\nINSERT\n2\n_ARROW\n0\nINSERT\n2\n*U1\n") << u"D(0,0)(500,0)(0,0) T(250,380)[1504,68]"_s;
+        QTest::newRow("arrowheads inserted, no text") << withInserted(line + "0\nINSERT\n2\n_ARROW\n0\nINSERT\n2\n_ARROW\n")
+                                                      << u"D(0,0)(500,0)(0,0)"_s;
+        QTest::newRow("a block that inserts itself") << withInserted("0\nINSERT\n2\n*D1\n") << u"D(0,0)(500,0)(0,0)"_s;
     }
     QTest::newRow("padded group codes") << entities("  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n")
                                         << u"L(1,2)(3,4)"_s;
@@ -245,7 +267,8 @@ void TstDxf::fileFromCadProgram()
                             "L(150,200)(100,100) L(0,600)(1500,600) R(0,0)(1500,1800) "
                             "D(0,0)(1500,0)(1500,-400) D(0,0)(0,1800)(-400,1800) "
                             "T(750,-380)[1500, W] T(-380,900)[1800]"_s);
-    QCOMPARE(notices.texts, QStringList{u"未导入：ARC 1，CIRCLE 1，INSERT 1，MTEXT 1，TEXT 1"_s});
+    QCOMPARE(notices.texts, QStringList{u"未导入：ARC 1，CIRCLE 1，INSERT 1，MTEXT 1，TEXT 1\n"_s
+                                        + outside(4, u"标注 2，文字 2"_s)});
 }
 
 // Made by ezdxf with data/make_dxf_fixtures.py: the same window in four versions and encodings.
@@ -278,7 +301,8 @@ void TstDxf::filesOfEveryVersionAndEncoding()
     QString err;
     QVERIFY2(pic.InputDXF(fixture(file), &err), qPrintable(err));
     QCOMPARE(describe(pic), expected);
-    QCOMPARE(notices.texts, QStringList{leftOut});
+    // The dimension and its text lie below the frame, at y = -400.
+    QCOMPARE(notices.texts, QStringList{leftOut + u"\n"_s + outside(2, u"标注 1，文字 1"_s)});
     QCOMPARE(notices.titles, QStringList{u"导入DXF图"_s});
 }
 
@@ -368,7 +392,7 @@ void TstDxf::dimensionTexts()
 }
 
 // Made by ezdxf (data/make_dxf_fixtures.py): dimensions with blocks, without texts, with MTEXT codes,
-// and of kinds that measure no length.
+// with their texts in inserted blocks, outside the drawing area, and of kinds that measure no length.
 void TstDxf::dimensionsAsCadShowsThem_data()
 {
     QTest::addColumn<QString>("file");
@@ -380,7 +404,7 @@ void TstDxf::dimensionsAsCadShowsThem_data()
         << u"D(0,0)(1500,0)(0,-400) D(0,0)(0,1800)(-400,0) D(0,0)(300,400)(-80,60) D(0,1800)(1200,1800)(0,2200) "
            "D(0,0)(1500,0)(0,-700) "
            "T(750,-400)[窗宽1500] T(-400,900)[1800] T(70,260)[500] T(600,2200)[宽度1200] T(750,-700)[1500mm]"_s
-        << QStringList();
+        << QStringList{outside(7, u"标注 4，文字 3"_s)};
     // Without $DIMDEC: four places. Horizontal, vertical (rotated 90 degrees), aligned, 1000/3,
     // a writer's 42 of -1, a 42 of 699.5.
     QTest::newRow("without texts or blocks")
@@ -388,7 +412,7 @@ void TstDxf::dimensionsAsCadShowsThem_data()
         << u"D(0,0)(1000,50)(0,-400) D(0,0)(30,1800)(-400,0) D(0,0)(300,400)(100,-100) D(0,0)(333.333,0)(0,-200) "
            "D(0,0)(700,0)(0,-600) D(0,0)(700,0)(0,-800) T(500,-380)[1000] T(15,20)[1800] T(150,-80)[500] "
            "T(166.667,-180)[333.3333] T(350,-580)[700] T(350,-780)[699.5]"_s
-        << QStringList();
+        << QStringList{outside(10, u"标注 5，文字 5"_s)};
     // $DIMDEC 2; the last text is a blank, which hides it.
     QTest::newRow("MTEXT and %% codes")
         << u"dims-mtext.dxf"_s
@@ -396,10 +420,22 @@ void TstDxf::dimensionsAsCadShowsThem_data()
            "D(0,0)(90,0)(0,-1000) D(0,0)(1500,0)(0,-1200) D(0,0)(1500,0)(0,-1400) D(0,0)(1500,0)(0,-1600) "
            "T(750,-380)[宽度1500] T(0,20)[高度1234.57] T(130,-580)[260] T(10,-780)[⌀20] T(45,-980)[90° ±0.5] "
            "T(750,-1180)[1500+0.2/-0.1] T(750,-1380)[窗宽 1500]"_s
-        << QStringList();
+        << QStringList{outside(14, u"标注 8，文字 6"_s)};
+    // Texts in blocks inserted into the dimensions' blocks; the third one's lies two blocks down: its
+    // measurement stands in, and is told.
+    QTest::newRow("texts in inserted blocks")
+        << u"dims-inserted-text.dxf"_s
+        << u"D(100,1000)(1604.68,1000)(100,1400) D(2000,1000)(2130,1000)(2000,1400) D(100,2000)(1300,2000)(100,2400) "
+           "T(852.34,1400)[1504,68] T(2065,1400)[⌀130 H7 f9] T(700,2400)[1200]"_s
+        << QStringList{u"1 个标注的文字在其块中多层插入的块里，未能读出，标出的是测量值"_s};
+    // A frame whose width dimension lies below the drawing area: it stays there, and is told.
+    QTest::newRow("below the drawing area")
+        << u"outside.dxf"_s << u"L(500,0)(500,1400) R(0,0)(1000,1400) D(0,0)(1000,0)(0,-200) T(500,-200)[1000]"_s
+        << QStringList{outside(2, u"标注 1，文字 1"_s)};
     QTest::newRow("angles, ordinates, radii, diameters")
         << u"other-dims.dxf"_s << u"D(0,0)(1500,0)(0,-400) T(750,-400)[1500]"_s
-        << QStringList{u"未导入：三点角度标注 1，半径标注 1，坐标标注 2，直径标注 1，角度标注 1"_s};
+        << QStringList{u"未导入：三点角度标注 1，半径标注 1，坐标标注 2，直径标注 1，角度标注 1\n"_s
+                       + outside(2, u"标注 1，文字 1"_s)};
 }
 
 void TstDxf::dimensionsAsCadShowsThem()
@@ -434,7 +470,8 @@ void TstDxf::polylinesAsCadShowsThem()
              "L(9000,0)(9500,500) L(9500,500)(9000,1000) L(9000,1000)(8500,500) L(8500,500)(9000,0) "
              "L(1000,5000)(1600,5000) L(1600,5600)(1000,5600) L(1000,5600)(1000,5000) "
              "R(0,0)(1500,1800) R(2000,0)(2600,900) R(0,5000)(600,5400) A A A"_s);
-    QCOMPARE(told.texts, QStringList());
+    // The diamond's corner at x = 9500 lies past the right edge.
+    QCOMPARE(told.texts, QStringList{outside(2, u"直线 2"_s)});
 
     // The arches: the frame's semicircular head, and the old-style polyline's side out to the right.
     QList<QPointF> head, side;
@@ -492,6 +529,92 @@ void TstDxf::archedSegments()
     checkArc(arcPoints(pic), centre, radius, outward, a, b);
 }
 
+// Made by ezdxf: edges that cross angle 0 a hair after their start or before their end. Each is
+// drawn as an arc along its own circle; the hair is left out.
+void TstDxf::archedEdgesAcrossAngleZero()
+{
+    Notices told;
+    CPictire pic;
+    QString err;
+    QVERIFY2(pic.InputDXF(fixture(u"arched-slivers.dxf"_s), &err), qPrintable(err));
+    QCOMPARE(pic.lists().LineLast, qint16(-1));
+    QCOMPARE(pic.lists().ArcLast, qint16(1));
+    const QPointF centres[] = {{3000, 2000}, {6000, 5000}};
+    for (int i = 0; i < 2; ++i) {
+        const ThreePoints &a = pic.lists().ArcArr[size_t(i)];
+        const std::optional<ArcSpan> span = arcSpan(a.P1, a.P2, a.P3);
+        QVERIFY(span);
+        QVERIFY2(drawingtest::near(span->centre, centres[i], 0.01), qPrintable(u"%1,%2"_s.arg(span->centre.x()).arg(span->centre.y())));
+        QVERIFY(drawingtest::near(span->radius, 2.27, 0.01));
+        // From 32 degrees to angle 0 (Y down, as the file's coordinates stand), short of the hair.
+        QVERIFY2(drawingtest::near(span->to - span->from, 32 * std::numbers::pi / 180, 0.002),
+                 qPrintable(QString::number(span->to - span->from)));
+        QVERIFY(drawingtest::near(span->to, 2 * std::numbers::pi, 0.002));
+    }
+    QCOMPARE(told.texts, QStringList());
+}
+
+// Far from the origin a half circle of radius 0.5 falls between two single-precision numbers:
+// its chord is drawn, and told.
+void TstDxf::archedEdgeThatIsNoArcIsTold()
+{
+    Notices told;
+    CPictire pic;
+    QVERIFY(pic.InputDXF(write(entities("0\nLWPOLYLINE\n10\n12000000\n20\n12000000\n42\n1\n10\n12000001\n20\n12000000\n"))));
+    QCOMPARE(describe(pic), u"L(1.2e+07,1.2e+07)(1.2e+07,1.2e+07)"_s);
+    QCOMPARE(pic.lists().LineArr[0].P2.X, 12000001.0f);
+    QCOMPARE(told.texts, QStringList{u"1 段弧形边无法按弧画出，画成了直线\n"_s + outside(1, u"直线 1"_s)});
+}
+
+// Made by ezdxf: polylines in planes seen from below or tilted, turned into the drawing's plane.
+void TstDxf::tiltedPolylines()
+{
+    Notices told;
+    CPictire pic;
+    QString err;
+    QVERIFY2(pic.InputDXF(fixture(u"tilted.dxf"_s), &err), qPrintable(err));
+    QCOMPARE(describe(pic), u"L(1000,0)(2000,0) L(2000,0)(2000,1500) L(1000,1500)(1000,0) "
+                            "R(2500,0)(3000,800) R(4000,0)(5000,500) A"_s);
+    // The head still a half circle upwards, once the frame is turned over.
+    checkArc(arcPoints(pic), {1500, 1500}, 500, {0, 1}, {2000, 1500}, {1000, 1500});
+    // Seen from above an arch in a tilted plane is part of an ellipse, which the drawing has not.
+    QCOMPARE(told.texts, QStringList{u"未导入：倾斜平面上的弧形多段线 1"_s});
+}
+
+// A real R12 file (data/tilted-r12.dxf, origin and licence beside it): 2D polylines in a plane tilted
+// about (0.0207, 0.324, 0.946). The straight ones are drawn where seen from above; the arched ones
+// are left out and named.
+void TstDxf::tiltedPolylinesFromCad()
+{
+    Notices told;
+    CPictire pic;
+    QString err;
+    QVERIFY2(pic.InputDXF(fixture(u"tilted-r12.dxf"_s), &err), qPrintable(err));
+    QCOMPARE(told.texts, QStringList{u"未导入：3DFACE 1，倾斜平面上的弧形多段线 13"_s});
+    // 17 straight polylines of 50 segments; none is a rectangle seen from above.
+    const DrawingLists &l = pic.lists();
+    QCOMPARE(l.LineLast, qint16(49));
+    QCOMPARE(l.RecLast, qint16(-1));
+    QCOMPARE(l.ArcLast, qint16(-1));
+    // World points of some of their vertices, as ezdxf's own plane conversion gives them.
+    const std::pair<QPointF, QPointF> segments[] = {
+        {{6.65263, 5.99968}, {7.28621, 5.97523}},  // the first segment of the first polyline
+        {{10.6773, 8.84781}, {10.41, 1.54407}},    // and its last
+        {{5.59641, 7.02326}, {4.96322, 7.72354}},  // a polyline of one segment
+        {{4.43225, 5.69628}, {5.32319, 4.63723}},  // the closing segment of a closed one
+        {{1.55326, 1.86106}, {2.42505, 1.8161}},   // the closing segment of the last one
+    };
+    for (const auto &[from, to] : segments) {
+        bool found = false;
+        for (int i = 0; i <= l.LineLast && !found; ++i) {
+            const TwoPoints &line = l.LineArr[size_t(i)];
+            found = drawingtest::near(QPointF(line.P1.X, line.P1.Y), from, 1e-4)
+                    && drawingtest::near(QPointF(line.P2.X, line.P2.Y), to, 1e-4);
+        }
+        QVERIFY2(found, qPrintable(u"(%1,%2)-(%3,%4)"_s.arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())));
+    }
+}
+
 void TstDxf::leftOutEntitiesAreTold_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -506,6 +629,11 @@ void TstDxf::leftOutEntitiesAreTold_data()
                       "0\nPOLYLINE\n70\n64\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n2\n20\n1\n0\nSEQEND\n"
                       "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n")
         << QStringList{u"未导入：LWPOLYLINE 2，POLYLINE 1"_s};
+    // Tilted by 45 degrees at an elevation of -3e38: seen from above, a vertex at y = 3e38 lies past
+    // what single precision holds.
+    QTest::newRow("turned beyond single precision")
+        << QByteArray("0\nLWPOLYLINE\n38\n-3e38\n210\n0\n220\n-1\n230\n1\n10\n0\n20\n0\n10\n1\n20\n3e38\n")
+        << QStringList{u"未导入：LWPOLYLINE 1"_s};
 }
 
 void TstDxf::leftOutEntitiesAreTold()
@@ -553,7 +681,8 @@ void TstDxf::capacityMessageOncePerImport()
     QCOMPARE(pic.lists().DimLast, qint16(360));
     QCOMPARE(pic.lists().StringLast, qint16(360));
     QCOMPARE(notices.texts, (QStringList{u"数组超出范围,请与程序员联系"_s,
-                                         u"一张图每种图形最多 361 个，超出的未导入：直线 39，标注 4，文字 4"_s}));
+                                         u"一张图每种图形最多 361 个，超出的未导入：直线 39，标注 4，文字 4\n"_s
+                                             + outside(722, u"标注 361，文字 361"_s)}));
 }
 
 void TstDxf::failedImportKeepsDrawing_data()

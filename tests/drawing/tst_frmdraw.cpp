@@ -170,6 +170,8 @@ private slots:
     void saveOnFullDiskKeepsFileAndChanges();
     void closeAsksWhenUnsaved_data();
     void closeAsksWhenUnsaved();
+    void replacingAsksWhenUnsaved_data();
+    void replacingAsksWhenUnsaved();
     void oneWindowInTheMdiArea();
     void printsToDefaultPrinterOrThroughTheDialog_data();
     void printsToDefaultPrinterOrThroughTheDialog();
@@ -401,6 +403,7 @@ void TstFrmDraw::commandWordsAndEscape()
     f.picture().AddLine({0, 1500}, {9000, 1500});
     type(f, u"Redraw"_s);
     QVERIFY(isBlack(f, QPoint(300, 100)));
+    m_fx->msgs->answers = {platform::MsgAnswer::No}; // the line is not kept
     type(f, u"c"_s);
     QVERIFY(f.picture().isEmpty());
     QCOMPARE(f.windowTitle(), u"文件->新建"_s);
@@ -698,9 +701,10 @@ void TstFrmDraw::openFileImportsDxf()
     QMdiArea area;
     area.show();
     QPointer<FrmDraw> f = drawing::ui::showDrawWindow(&area);
-    lineAt(f->picture(), 4500); // what was there is replaced
+    lineAt(f->picture(), 4500); // what was there is replaced, once the user lets it go
     f->Redraw();
     m_fx->msgs->fileNames = {path};
+    m_fx->msgs->answers = {platform::MsgAnswer::No};
     // Each notice is told over the drawing it speaks of, not over the one it replaces.
     QStringList toldOver;
     const drawing::NoticeHandler shown = drawing::setNoticeHandler(
@@ -710,7 +714,7 @@ void TstFrmDraw::openFileImportsDxf()
         });
     f->CmdOpen->click();
     drawing::setNoticeHandler(shown);
-    QCOMPARE(m_fx->msgs->texts(), messages);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"图形已修改，是否保存到图库？"_s} + messages);
     QCOMPARE(toldOver, QStringList(messages.size(), u"new"_s));
     QCOMPARE(f->picture().last(Kind::Line), qint16(std::min(lines, 361) - 1));
     QCOMPARE(f->picture().lists().LineArr[0], (TwoPoints{{100, 1500}, {3000, 1500}}));
@@ -869,6 +873,90 @@ void TstFrmDraw::closeAsksWhenUnsaved()
         type(*f, u"q"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
+    }
+}
+
+// 刷新, the typed "c" and 打开文件 put another drawing in place of the one on screen: an unsaved one
+// only after the question that closing asks.
+void TstFrmDraw::replacingAsksWhenUnsaved_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer"); // -1: no question expected
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<bool>("replaced");
+    const QStringList ways = {u"刷新"_s, u"c"_s, u"打开文件"_s};
+    for (const QString &way : ways) {
+        const QByteArray w = way.toUtf8();
+        QTest::addRow("%s, nothing changed", w.constData()) << way << false << -1 << QString() << true;
+        QTest::addRow("%s, cancel", w.constData()) << way << true << int(platform::MsgAnswer::Cancel) << QString() << false;
+        QTest::addRow("%s, no", w.constData()) << way << true << int(platform::MsgAnswer::No) << QString() << true;
+        QTest::addRow("%s, yes", w.constData()) << way << true << int(platform::MsgAnswer::Yes) << u"门"_s << true;
+        QTest::addRow("%s, yes, save cancelled", w.constData())
+            << way << true << int(platform::MsgAnswer::Yes) << QString() << false;
+    }
+}
+
+void TstFrmDraw::replacingAsksWhenUnsaved()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QString, saveName);
+    QFETCH(bool, replaced);
+    CPictire other;
+    other.AddRec({100, 5000}, {3000, 6000});
+    const QString path = m_fx->dir->filePath(u"other.MC"_s);
+    QVERIFY(other.SavePicture(path));
+
+    QMdiArea area;
+    area.show();
+    QPointer<FrmDraw> f = drawing::ui::showDrawWindow(&area);
+    if (changed) {
+        type(*f, u"L"_s);
+        type(*f, u"1,15"_s); // a line at y = 15 rows, 1860
+        type(*f, u"30,15"_s);
+        type(*f, u"esc"_s);
+        QVERIFY(f->hasUnsavedChanges());
+    }
+    const DrawingLists before = f->picture().lists();
+    const bool wasDrawn = drawnAt(*f, {1500, 1860});
+    m_fx->msgs->clear();
+    if (answer >= 0)
+        m_fx->msgs->answers = {platform::MsgAnswer(answer)};
+    m_user.saveName = saveName;
+    m_fx->msgs->fileNames = {path};
+    if (way == u"刷新"_s)
+        f->CmdRefresh->click();
+    else if (way == u"c"_s)
+        type(*f, u"c"_s);
+    else
+        f->CmdOpen->click();
+
+    QCOMPARE(m_fx->msgs->texts(), answer >= 0 ? QStringList{u"图形已修改，是否保存到图库？"_s} : QStringList());
+    if (answer >= 0) {
+        QCOMPARE(m_fx->msgs->shown.constLast().buttons, platform::MsgButtons::YesNoCancel);
+        QCOMPARE(m_fx->msgs->shown.constLast().title, u"提示"_s);
+    }
+    QVERIFY(f);
+    // 是 stores what was there before it goes.
+    QCOMPARE(rowCount(app::mainDb(), u"图"_s), saveName.isEmpty() ? 0 : 1);
+    QCOMPARE(rowCount(app::mainDb(), u"Line"_s), saveName.isEmpty() ? 0 : 1);
+    if (!replaced) {
+        QVERIFY(sameDrawing(f->picture().lists(), before));
+        QCOMPARE(drawnAt(*f, {1500, 1860}), wasDrawn);
+        QVERIFY(f->hasUnsavedChanges());
+        QCOMPARE(f->windowTitle(), u"绘图"_s);
+        return;
+    }
+    QVERIFY(!drawnAt(*f, {1500, 1860}));
+    QVERIFY(!f->hasUnsavedChanges());
+    if (way == u"打开文件"_s) {
+        QVERIFY(sameDrawing(f->picture().lists(), other.lists()));
+        QVERIFY(drawnAt(*f, {1500, 5000}));
+    } else {
+        QVERIFY(f->picture().isEmpty());
+        QCOMPARE(f->windowTitle(), u"文件->新建"_s);
     }
 }
 

@@ -386,8 +386,18 @@ void TstMcFile::openReplacesEveryKind()
 
 void TstMcFile::capacityWhileReading()
 {
+    // 400 lines in two sections, 362 texts and 370 arcs between them.
     QByteArray bytes = "Line\r\n";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 200; ++i)
+        bytes += QByteArray::number(i) + "\r\n0\r\n1\r\n1\r\n";
+    bytes += "String\r\n";
+    for (int i = 0; i < 362; ++i)
+        bytes += QByteArray::number(i) + "\r\n5\r\n字" + QByteArray::number(i) + "\r\n";
+    bytes += "Arc\r\n";
+    for (int i = 0; i < 370; ++i)
+        bytes += "0\r\n0\r\n10\r\n0\r\n5\r\n5\r\n";
+    bytes += "Line\r\n";
+    for (int i = 200; i < 400; ++i)
         bytes += QByteArray::number(i) + "\r\n0\r\n1\r\n1\r\n";
     const QString file = path(u"many.MC"_s);
     QVERIFY(writeAll(file, bytes));
@@ -395,7 +405,13 @@ void TstMcFile::capacityWhileReading()
     CPictire pic;
     QVERIFY(pic.Open_File(file));
     QCOMPARE(pic.lists().LineLast, qint16(360));
-    QCOMPARE(notices.count(u"数组超出范围,请与程序员联系"_s), 39);
+    QCOMPARE(pic.lists().LineArr[360].P1, (DrawPoint{360, 0}));
+    QCOMPARE(pic.lists().StringLast, qint16(360));
+    QCOMPARE(pic.lists().StringArr[360].text, u"字360"_s);
+    QCOMPARE(pic.lists().ArcLast, qint16(360));
+    // One notice for the whole file, by kind, where there was one message per entity.
+    QCOMPARE(notices.texts, QStringList{u"一张图每种图形最多 361 个，超出的未读入：直线 39，文字 1，弧 9"_s});
+    QCOMPARE(notices.titles, QStringList{u"读入图形文件"_s});
 }
 
 void TstMcFile::failedWriteKeepsOldFile()

@@ -334,12 +334,24 @@ void FrmDraw::showDrawing()
     Pic->setLineStyle(style);
 }
 
-void FrmDraw::NewDrawing()
+bool FrmDraw::mayDiscardDrawing()
 {
+    if (!hasUnsavedChanges())
+        return true;
+    const platform::MsgAnswer answer = platform::messages().message(
+        this, u"图形已修改，是否保存到图库？"_s, u"提示"_s, platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);
+    return answer == platform::MsgAnswer::No || (answer == platform::MsgAnswer::Yes && SaveLibraryDrawing());
+}
+
+bool FrmDraw::NewDrawing()
+{
+    if (!mayDiscardDrawing())
+        return false;
     m_pic.PicClear();
     m_fromLibrary = false;
     setWindowTitle(kNewCaption);
     setClean();
+    return true;
 }
 
 void FrmDraw::Redraw() { showDrawing(); }
@@ -363,13 +375,18 @@ bool FrmDraw::OpenDrawingFile()
     QList<Told> told;
     const NoticeHandler shown = setNoticeHandler(
         [&told](const QString &text, const QString &title, NoticeIcon icon) { told.append({text, title, icon}); });
-    const bool read = dxf ? m_pic.InputDXF(path, &err) : m_pic.Open_File(path, &err);
+    CPictire loaded;
+    const bool read = dxf ? loaded.InputDXF(path, &err) : loaded.Open_File(path, &err);
     setNoticeHandler(shown);
-    // Either way a file that cannot be read leaves the drawing on screen as it was.
+    // Either way a file that cannot be read leaves the drawing on screen as it was, and asks
+    // nothing; one that can replaces it only after the save question.
     if (!read) {
         platform::showError(this, fileReadFailure(path, err));
         return false;
     }
+    if (!mayDiscardDrawing())
+        return false;
+    m_pic.takeLists(loaded);
     showDrawing();
     for (const Told &t : std::as_const(told))
         notice(t.text, t.title, t.icon);
@@ -498,15 +515,9 @@ void FrmDraw::CloseWindow()
 
 void FrmDraw::closeEvent(QCloseEvent *event)
 {
-    if (!m_discard && hasUnsavedChanges()) {
-        const platform::MsgAnswer answer =
-            platform::messages().message(this, u"图形已修改，是否保存到图库？"_s, u"提示"_s,
-                                         platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);
-        if (answer == platform::MsgAnswer::Cancel
-            || (answer == platform::MsgAnswer::Yes && !SaveLibraryDrawing())) {
-            event->ignore();
-            return;
-        }
+    if (!m_discard && !mayDiscardDrawing()) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

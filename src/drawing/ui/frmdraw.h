@@ -98,8 +98,9 @@ public:
     // A tool button: ends the running command first, then starts "Line", "Rec", ... anew.
     void StartCommand(const QString &name);
 
-    // The buttons that act at once; false when nothing was done (cancelled or failed).
-    void NewDrawing();
+    // The buttons that act at once; false when nothing was done (cancelled or failed). A new
+    // drawing and a drawing file replace an unsaved drawing only after the save question.
+    bool NewDrawing();
     void Redraw();
     // A drawing file (.MC), or a DXF drawing, which replaces the drawing and leaves it unsaved.
     bool OpenDrawingFile();
@@ -122,6 +123,9 @@ private:
     // The whole drawing on a cleared box, with the grid.
     void showDrawing();
     void setClean();
+    // Before the drawing is replaced or closed: the save question when it has unsaved changes.
+    // False when it is to stay (取消, or 是 and the save did not happen).
+    bool mayDiscardDrawing();
 
     CPictire m_pic;
     std::unique_ptr<DrawingLists> m_clean;

@@ -25,8 +25,17 @@ Files as CAD shows them (dimension texts, shapes, what CAD hides, limits):
 - hidden.dxf: lines on a frozen layer and on a layer switched off, entities in paper space;
 - after-eof.dxf: one line, then text after "0 EOF";
 - many.dxf: 400 lines and 365 dimensions, beyond what a drawing holds;
-- binary.dxf: one line in a binary DXF.
+- binary.dxf: one line in a binary DXF;
+- arched-slivers.dxf: arched edges that cross angle 0 a hair away from one end: a 32 degree edge of
+  radius 2.27 whose first piece is 0.0002 rad, and a clockwise one whose last piece is as short;
+- tilted.dxf: polylines in planes other than the drawing's: seen from below (extrusion (0, 0, -1)),
+  an LWPOLYLINE frame with an arched head and an old-style POLYLINE rectangle at an elevation; an
+  LWPOLYLINE rectangle in a plane tilted by 60 degrees about X; an arched one in that plane;
+- dims-inserted-text.dxf: dimensions whose blocks hold their texts in a block inserted there
+  ("1504,68", "%%c130 H7 f9"), and one whose text lies a further block down;
+- outside.dxf: a frame 1000 x 1400 with its width dimension at y = -200, below the drawing area.
 Run: /usr/bin/python3 make_dxf_fixtures.py [file ...]   (no file: all of them)"""
+import math
 import os
 import sys
 
@@ -201,6 +210,82 @@ def binary(name):
     doc.saveas(os.path.join(HERE, name), fmt="bin")
 
 
+def arched_slivers(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    sweep = math.radians(32)
+    bulge = math.tan(sweep / 4)
+
+    def at(centre, radius, angle):
+        return centre[0] + radius * math.cos(angle), centre[1] + radius * math.sin(angle)
+
+    # Counter-clockwise from just below angle 0: the first piece 0.0002 rad.
+    centre = (3000, 2000)
+    a, b = at(centre, 2.27, -0.0002), at(centre, 2.27, sweep - 0.0002)
+    msp.add_lwpolyline([(a[0], a[1], bulge), (b[0], b[1], 0)], format="xyb")
+    # Clockwise to just below angle 0: the last piece 0.0002 rad.
+    centre = (6000, 5000)
+    a, b = at(centre, 2.27, sweep - 0.0002), at(centre, 2.27, -0.0002)
+    msp.add_lwpolyline([(a[0], a[1], -bulge), (b[0], b[1], 0)], format="xyb")
+    doc.saveas(os.path.join(HERE, name))
+
+
+def tilted(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    below = {"extrusion": (0, 0, -1)}
+    # Seen from above: the frame (1000, 0)-(2000, 1500), its head a half circle upwards.
+    msp.add_lwpolyline([(-1000, 0, 0), (-2000, 0, 0), (-2000, 1500, -1), (-1000, 1500, 0)], format="xyb",
+                       close=True, dxfattribs=below)
+    # Seen from above: the rectangle (2500, 0)-(3000, 800); its elevation moves it along Z only.
+    msp.add_polyline2d([(-2500, 0), (-3000, 0), (-3000, 800), (-2500, 800)], close=True,
+                       dxfattribs=dict(below, elevation=(0, 0, 40)))
+    # Tilted by 60 degrees about X: seen from above, Y shrinks to half.
+    tilt = {"extrusion": (0, -math.sin(math.radians(60)), math.cos(math.radians(60)))}
+    msp.add_lwpolyline([(4000, 0), (5000, 0), (5000, 1000), (4000, 1000)], close=True, dxfattribs=tilt)
+    msp.add_lwpolyline([(6000, 0, 0), (7000, 0, 1), (7000, 1000, 0)], format="xyb", dxfattribs=tilt)
+    doc.saveas(os.path.join(HERE, name))
+
+
+def dims_inserted_text(name):
+    doc = ezdxf.new("R2000")
+    doc.header["$DIMDEC"] = 2
+    msp = doc.modelspace()
+
+    def text_in_insert(dim, text, depth):
+        """Moves the text CAD shows from a rendered dimension's block into a block inserted there,
+        `depth` blocks down."""
+        block = dim.dimension.get_geometry_block()
+        mtext = next(e for e in block if e.dxftype() == "MTEXT")
+        outer = block
+        for _ in range(depth):
+            inner = doc.blocks.new_anonymous_block("U")
+            outer.add_blockref(inner.name, (0, 0))
+            outer = inner
+        outer.add_mtext(text, dxfattribs={"insert": mtext.dxf.insert, "char_height": 2.5})
+        block.delete_entity(mtext)
+
+    d = msp.add_linear_dim(base=(100, 1400), p1=(100, 1000), p2=(1604.68, 1000), dimstyle="Standard")
+    d.render()
+    text_in_insert(d, "1504,68", 1)
+    d = msp.add_linear_dim(base=(2000, 1400), p1=(2000, 1000), p2=(2130, 1000), dimstyle="Standard")
+    d.render()
+    text_in_insert(d, "%%c130 H7 f9", 1)
+    d = msp.add_linear_dim(base=(100, 2400), p1=(100, 2000), p2=(1300, 2000), dimstyle="Standard")
+    d.render()
+    text_in_insert(d, "1200", 2)
+    doc.saveas(os.path.join(HERE, name))
+
+
+def outside(name):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 1400), (0, 1400)], close=True)
+    msp.add_line((500, 0), (500, 1400))
+    msp.add_linear_dim(base=(0, -200), p1=(0, 0), p2=(1000, 0), dimstyle="Standard").render()
+    doc.saveas(os.path.join(HERE, name))
+
+
 FIXTURES = {
     "r12-ansi936.dxf": lambda n: make("R12", "gbk", "宽度<>", n),
     "r12-ansi1252.dxf": lambda n: make("R12", "cp1252", "宽度<>", n),
@@ -215,6 +300,10 @@ FIXTURES = {
     "after-eof.dxf": after_eof,
     "many.dxf": many,
     "binary.dxf": binary,
+    "arched-slivers.dxf": arched_slivers,
+    "tilted.dxf": tilted,
+    "dims-inserted-text.dxf": dims_inserted_text,
+    "outside.dxf": outside,
 }
 
 for fixture in sys.argv[1:] or FIXTURES:
