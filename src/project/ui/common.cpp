@@ -291,6 +291,16 @@ void reportFailure(QWidget *parent, const QString &heading, const QString &error
 #include <QMdiSubWindow>
 
 namespace project::ui {
+bool mayCloseAfterAsking(QWidget *dialog, const std::function<bool()> &save)
+{
+    switch (platform::messages().message(dialog, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
+                                         platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgAnswer::Yes: return save();
+    case platform::MsgAnswer::No: return true;
+    default: return false;
+    }
+}
+
 void closeWorkWindow(QWidget *window)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QTreeWidgetItem>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -64,6 +65,11 @@ int storeLabelValue(platform::WidgetSurface *box, QTreeWidget *labels, QTreeWidg
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
 // Digit boxes take digits only.
 void digitsOnly(QLineEdit *box);
+
+// The question "是否要保存？" of a dialog closing with unsaved work: 是 runs `save` (false, a refused
+// save, keeps the dialog open), 否 lets it close without saving, 取消 (or Esc) keeps it open. True
+// when the dialog may close.
+bool mayCloseAfterAsking(QWidget *dialog, const std::function<bool()> &save);
 
 // A failed database action: the heading and the driver's text.
 void reportFailure(QWidget *parent, const QString &heading, const QString &error);
