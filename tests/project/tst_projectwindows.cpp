@@ -1079,6 +1079,8 @@ private slots:
         if (typed)
             QVERIFY(fx->msgs->shown.constFirst().buttons == platform::MsgButtons::YesNoCancel);
         QCOMPARE(dialog->isVisible(), !closes);
+        if (closes && typed)
+            QCOMPARE(dialog->result(), int(stored ? QDialog::Accepted : QDialog::Rejected));
         if (contract) {
             QCOMPARE(ProjectStore().loadContract(job)->has_value(), stored);
             if (typed && !closes) {

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,10 +67,10 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 // Digit boxes take digits only.
 void digitsOnly(QLineEdit *box);
 
-// The question "是否要保存？" of a dialog closing with unsaved work: 是 runs `save` (false, a refused
-// save, keeps the dialog open), 否 lets it close without saving, 取消 (or Esc) keeps it open. True
-// when the dialog may close.
-bool mayCloseAfterAsking(QWidget *dialog, const std::function<bool()> &save);
+// Closing a dialog that holds unsaved work: the question "是否要保存？" first. 是 runs `save` and
+// closes the dialog as accepted, or keeps it open when the save was refused; 否 closes it without
+// saving; 取消 (or Esc) keeps it open with everything in it.
+void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save);
 
 // A failed database action: the heading and the driver's text.
 void reportFailure(QWidget *parent, const QString &heading, const QString &error);

@@ -165,22 +165,18 @@ QString FrmAddGCMC::unsavedWork() const
         + (m_lineId.isEmpty() ? Text1[0]->text() : platform::deletedName(Text1[0]->text(), m_lineId));
 }
 
-bool FrmAddGCMC::mayClose()
+void FrmAddGCMC::reject()
 {
-    if (m_discard || unsavedWork().isEmpty())
-        return true;
-    return mayCloseAfterAsking(this, [this] {
+    if (m_discard || unsavedWork().isEmpty()) {
+        LineDialog::reject();
+        return;
+    }
+    closeAfterSaveQuestion(this, [this] {
         // A value typed for a label but not yet taken goes with the line.
         if (labelBeingEdited())
             CmdChange_Click();
         return saveLine();
     });
-}
-
-void FrmAddGCMC::reject()
-{
-    if (mayClose())
-        LineDialog::reject();
 }
 
 } // namespace project::ui

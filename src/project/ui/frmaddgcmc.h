@@ -43,8 +43,6 @@ public:
 private:
     // Stores the line as the add or edit button does, with its checks; the list follows.
     bool saveLine();
-    // Whether the dialog may close now; 是 saves first, and a refused save keeps it open.
-    bool mayClose();
     // What is on screen now counts as stored.
     void markSaved();
     bool labelBeingEdited() const;

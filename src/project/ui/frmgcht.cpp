@@ -141,8 +141,10 @@ QString FrmGCHT::unsavedWork() const
 
 void FrmGCHT::reject()
 {
-    if (m_discard || unsavedWork().isEmpty() || mayCloseAfterAsking(this, [this] { return save(); }))
+    if (m_discard || unsavedWork().isEmpty())
         QDialog::reject();
+    else
+        closeAfterSaveQuestion(this, [this] { return save(); });
 }
 
 QString FrmGCHT::text(int i) const
