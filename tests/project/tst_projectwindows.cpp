@@ -1098,6 +1098,54 @@ private slots:
         }
     }
 
+    // 添加门窗 asks only for what was typed: choosing a type, and a line just added, are no unsaved
+    // work; typed fields are, and 是 adds them as a line before the dialog closes.
+    void addingDialogAsksOnlyForTypedWork()
+    {
+        const qint64 job = addJob(u"J"_s);
+        auto w = openJob(job, u"J"_s);
+        auto open = [&](FrmAddGCMC &dlg) {
+            QVERIFY(dlg.prepareAdd(QString::number(job), w->lvw));
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            dlg.Tvw_NodeClick(findNode(dlg.Tvw, u"T1"_s));
+        };
+        auto typeSizes = [](FrmAddGCMC &dlg) {
+            for (int i = 2; i <= 4; ++i) {
+                dlg.Text1[size_t(i)]->selectAll();
+                QTest::keyClicks(dlg.Text1[size_t(i)], i == 4 ? u"5"_s : u"900"_s);
+            }
+        };
+        {
+            FrmAddGCMC dlg(w.get());
+            open(dlg);
+            QCOMPARE(dlg.unsavedWork(), QString());
+            dlg.close();
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(fx->msgs->shown.isEmpty());
+        }
+        {
+            FrmAddGCMC dlg(w.get());
+            open(dlg);
+            typeSizes(dlg);
+            dlg.CmdAdd_Click();
+            QCOMPARE(w->lvw->topLevelItemCount(), 1);
+            dlg.Command2->click();
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(fx->msgs->shown.isEmpty());
+        }
+        FrmAddGCMC dlg(w.get());
+        open(dlg);
+        typeSizes(dlg);
+        QCOMPARE(dlg.unsavedWork(), u"添加门窗：T1"_s);
+        fx->msgs->answers << MsgAnswer::Yes;
+        dlg.close();
+        QCOMPARE(fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(columnTexts(w->lvw, 4), (QStringList{u"5"_s, u"5"_s}));
+        QCOMPARE(ProjectStore().loadLines(job)->size(), 2);
+    }
+
     // Deleting a job closes its windows, so nothing more is added to it; a line saved from a
     // window whose job was deleted meanwhile is refused, and nothing is stored.
     void deletedJobTakesNoMoreLines()
