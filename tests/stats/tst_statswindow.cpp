@@ -2,6 +2,7 @@
 #include "../app/pdftext.h"
 
 #include "app/generalsettings.h"
+#include "platform/ansicodes.h"
 #include "platform/chinese.h"
 #include "platform/workbook.h"
 #include "project/projectstate.h"
@@ -379,6 +380,7 @@ private slots:
         QFile f(dir.filePath(u"a.txt"_s));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith(platform::toGb18030(u"材料统计表（工程甲）\r\n"_s)));
         QVERIFY(bytes.contains("\t5.8\t"));
         QVERIFY(bytes.endsWith("\r\n4\t\t\t\t\t\r\n"));
 
