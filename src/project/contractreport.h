@@ -9,4 +9,7 @@ namespace project {
 // `fields`: T1..T13 and BT, as the report command CmdGCHT gives them (missing fields print empty).
 platform::Report contractReport(const QStringList &fields);
 
+// The captions of the seven clauses (T7..T13), the same in the window and on paper.
+const QStringList &contractClauses();
+
 } // namespace project

@@ -20,6 +20,7 @@ const QString kInsertDim = u"INSERT INTO \"标注\" (\"MCNUM\",\"MC\",\"Px\",\"P
 const QString kInsertComponent = u"INSERT INTO \"标注2\" (\"MCBN\",\"CBN\",\"MC\",\"MCZ\",\"CMC\",\"Px\",\"Py\",\"Count\") "
                                   u"VALUES (?,?,?,?,?,?,?,?)"_s;
 const QString kBadNumber = u"制作尺寸和樘数必须是数字！"_s;
+const QString kNoJob = u"工程不存在，可能已被删除。"_s;
 
 QString text(const QSqlQuery &q, int i)
 {
@@ -144,6 +145,15 @@ bool ProjectStore::deleteLineRows(qint64 lineId)
         && exec(u"DELETE FROM \"标注2\" WHERE \"MCBN\"=?"_s, {lineId});
 }
 
+bool ProjectStore::requireJob(qint64 jobId)
+{
+    QSqlQuery q(m_db);
+    QString error;
+    if (!platform::execBound(m_db, u"SELECT 1 FROM \"工程\" WHERE \"编号\"=?"_s, {jobId}, &error, &q))
+        return fail(error);
+    return q.next() || fail(kNoJob);
+}
+
 bool ProjectStore::deleteJob(qint64 id)
 {
     platform::TransactionGuard tx(m_db);
@@ -239,6 +249,8 @@ std::optional<qint64> ProjectStore::addPlainLine(qint64 jobId, qint64 typeNo, co
         fail(tx.errorText());
         return std::nullopt;
     }
+    if (!requireJob(jobId))
+        return std::nullopt;
     const std::optional<qint64> id = nextId(kLines);
     if (!id || !insertLine(jobId, typeNo, *id, fields) || !insertDimensions(*id, dims))
         return std::nullopt;
@@ -289,6 +301,8 @@ std::optional<QList<qint64>> ProjectStore::copyLines(qint64 targetJobId, const Q
         fail(tx.errorText());
         return std::nullopt;
     }
+    if (!requireJob(targetJobId))
+        return std::nullopt;
     QList<qint64> ids;
     for (const JobLine &line : lines) {
         const std::optional<qint64> id = nextId(kLines);
@@ -502,6 +516,8 @@ std::optional<qint64> ProjectStore::saveCombinedLine(qint64 lineId, qint64 jobId
         fail(tx.errorText());
         return std::nullopt;
     }
+    if (!requireJob(jobId))
+        return std::nullopt;
     qint64 id = lineId;
     if (id == 0) {
         const std::optional<qint64> next = nextId(kLines);
@@ -568,7 +584,8 @@ bool ProjectStore::saveContract(qint64 jobId, const ContractTexts &texts, const 
     for (const QString &t : texts)
         values << t;
     values << title << jobId;
-    if (!exec(u"DELETE FROM \"工程合同\" WHERE \"HTBN\"=?"_s, {jobId})
+    if (!requireJob(jobId)
+        || !exec(u"DELETE FROM \"工程合同\" WHERE \"HTBN\"=?"_s, {jobId})
         || !exec(u"INSERT INTO \"工程合同\" (\"T1\",\"T2\",\"T3\",\"T4\",\"T5\",\"T6\",\"T7\",\"T8\",\"T9\",\"T10\",\"T11\","
                  u"\"T12\",\"T13\",\"BT\",\"HTBN\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
                  values))

@@ -39,6 +39,7 @@ public:
     std::optional<QList<NamedDimension>> loadDimensions(qint64 lineId);
     // The same for many lines, in their order, through one statement prepared once.
     std::optional<QList<QList<NamedDimension>>> loadDimensions(const QList<qint64> &lineIds);
+    // Lines and contract sheets are stored only under a job that exists.
     // A new plain line of a type with its named dimensions; returns its 编号.
     std::optional<qint64> addPlainLine(qint64 jobId, qint64 typeNo, const LineFields &fields,
                                        const QList<NamedDimension> &dims);
@@ -101,6 +102,9 @@ private:
     bool exec(const QString &sql, const QVariantList &values);
     std::optional<qint64> nextId(const QString &table);
     bool deleteLineRows(qint64 lineId);
+    // Fails unless the job is there; run inside the write's transaction, so that nothing is stored
+    // under a job deleted meanwhile.
+    bool requireJob(qint64 jobId);
     bool insertDimensions(qint64 lineId, const QList<NamedDimension> &dims);
     bool insertLine(qint64 jobId, qint64 typeNo, qint64 id, const LineFields &fields);
     bool insertWorkRows(qint64 cbn, const QString &cmc, const QList<NamedDimension> &dims, const QVariant &count);

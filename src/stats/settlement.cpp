@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,21 @@ bool ClearJSTable(StatsStore &store, QString *error)
         return false;
     }
     return true;
+}
+
+std::optional<bool> settlementIsOf(StatsStore &store, const QList<project::JobLine> &lines, QString *error)
+{
+    const std::optional<QList<SettlementRow>> stored = store.settledWindows();
+    if (!stored) {
+        *error = store.lastError();
+        return std::nullopt;
+    }
+    const QList<SettlementRow> chosen = settlementRows(lines, 0, 0);
+    return std::equal(stored->cbegin(), stored->cend(), chosen.cbegin(), chosen.cend(),
+                      [](const SettlementRow &a, const SettlementRow &b) {
+                          return a.name == b.name && a.kind == b.kind && a.width == b.width && a.height == b.height
+                              && a.count == b.count && a.bn == b.bn;
+                      });
 }
 
 double GetTJTotalArea(const QList<project::JobLine> &lines)

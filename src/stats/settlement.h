@@ -17,6 +17,9 @@ QList<SettlementRow> settlementRows(const QList<project::JobLine> &lines, double
 // Empties OutJS and writes the rows, all or nothing.
 bool WriteSettlement(StatsStore &store, const QList<SettlementRow> &rows, QString *error);
 bool ClearJSTable(StatsStore &store, QString *error);
+// Whether OutJS holds the settlement of exactly these windows, in this order (whatever the prices):
+// an export of it shows the windows the user chose. nullopt with *error when it cannot be read.
+std::optional<bool> settlementIsOf(StatsStore &store, const QList<project::JobLine> &lines, QString *error);
 
 // Opening area in m² of the windows, each width, height and count taken as the nearest whole
 // number (a half to the even neighbour).

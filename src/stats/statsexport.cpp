@@ -18,14 +18,19 @@ const ExportSpec &exportSpec(ExportTable table)
     static const QStringList areaHeaders = {u"名称"_s, u"规格"_s, u"宽度"_s, u"高度"_s,
                                             u"数量"_s, u"平方数"_s, u"单价"_s, u"金额"_s};
     static const ExportSpec specs[] = {
-        {u"材料统计表"_s, ExportQuery::PricedList, listHeaders, 5},
+        {u"材料统计表"_s, ExportQuery::PricedList, listHeaders, 5, {}},
         {u"材料造价表"_s, ExportQuery::PricedListWithPrices,
-         {u"编号"_s, u"名称"_s, u"规格"_s, u"数量"_s, u"单价"_s, u"单位"_s, u"金额"_s}, 7},
-        {u"材料统计表"_s, ExportQuery::PricedList, listHeaders, 5},
-        {u"工程面积统计表"_s, ExportQuery::Settlement, areaHeaders, 6},
-        {u"工程决算表"_s, ExportQuery::Settlement, areaHeaders, 8},
+         {u"编号"_s, u"名称"_s, u"规格"_s, u"数量"_s, u"单价"_s, u"单位"_s, u"金额"_s}, 7, {}},
+        {u"材料统计表"_s, ExportQuery::PricedList, listHeaders, 5, {}},
+        {u"工程面积统计表"_s, ExportQuery::Settlement, areaHeaders, 6, {}},
+        {u"工程决算表"_s, ExportQuery::Settlement, areaHeaders, 8, {}},
     };
     return specs[int(table)];
+}
+
+QString exportTitle(const ExportSpec &spec)
+{
+    return spec.job.isEmpty() ? spec.title : spec.title + u"（"_s + spec.job + u"）"_s;
 }
 
 QString exportFieldText(const QVariant &value)
@@ -43,7 +48,7 @@ platform::Workbook exportWorkbook(const ExportSpec &spec, const QList<QVariantLi
     platform::CellFormat titleFormat;
     titleFormat.hAlign = platform::HAlign::Center;
     titleFormat.vAlign = platform::VAlign::Center;
-    sheet.setText(0, 0, spec.title, titleFormat);
+    sheet.setText(0, 0, exportTitle(spec), titleFormat);
     if (n > 1)
         sheet.merge(0, 0, 0, n - 1);
     platform::CellFormat framed;
@@ -72,7 +77,7 @@ platform::Workbook exportWorkbook(const ExportSpec &spec, const QList<QVariantLi
 
 QByteArray exportText(const ExportSpec &spec, const QList<QVariantList> &rows)
 {
-    QString text = spec.title + u"\r\n"_s;
+    QString text = exportTitle(spec) + u"\r\n"_s;
     for (int c = 0; c < spec.columns; ++c)
         text += spec.headers.value(c) + u'\t';
     text += u"\r\n"_s;

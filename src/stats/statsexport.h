@@ -22,15 +22,19 @@ struct ExportSpec
     ExportQuery query;
     QStringList headers;
     int columns = 0;
+    QString job; // the job whose windows the table holds; named in its title line
 };
 
 const ExportSpec &exportSpec(ExportTable table);
+// The title line of a written table: its title followed by its job ("材料统计表（滨江花园）").
+QString exportTitle(const ExportSpec &spec);
 
 // A field as the exports write it: null as "", numbers in the general form.
 QString exportFieldText(const QVariant &value);
 
-// Title merged over the columns in row 1, headers in row 2, data from row 3; header and data
-// framed. Numbers, and texts that are plain numbers (lengths as 规格), are number cells. The sheet is named after the title.
+// The title line merged over the columns in row 1, headers in row 2, data from row 3; header and
+// data framed. Numbers, and texts that are plain numbers (lengths as 规格), are number cells. The
+// sheet is named after the table's own title.
 platform::Workbook exportWorkbook(const ExportSpec &spec, const QList<QVariantList> &rows);
 // Title line, then the header line and one line per row, every field followed by a tab; CR LF.
 QByteArray exportText(const ExportSpec &spec, const QList<QVariantList> &rows);

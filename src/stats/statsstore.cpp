@@ -606,6 +606,28 @@ bool StatsStore::replaceSettlement(const QList<SettlementRow> &rows)
     return true;
 }
 
+std::optional<QList<SettlementRow>> StatsStore::settledWindows()
+{
+    QList<QVariantList> rows;
+    if (!readRows(u"SELECT \"XH\", \"LX\", \"Width\", \"Height\", \"Count\", \"BN\" FROM \"OutJS\" "
+                  "ORDER BY \"BN\", rowid"_s,
+                  &rows))
+        return std::nullopt;
+    QList<SettlementRow> windows;
+    windows.reserve(rows.size());
+    for (const QVariantList &row : std::as_const(rows)) {
+        SettlementRow r;
+        r.name = text(row.at(0));
+        r.kind = text(row.at(1));
+        r.width = number(row.at(2));
+        r.height = number(row.at(3));
+        r.count = number(row.at(4));
+        r.bn = int(number(row.at(5)));
+        windows.append(r);
+    }
+    return windows;
+}
+
 std::optional<QString> StatsStore::jobClient(const QVariant &jobId)
 {
     QSqlQuery *q = nullptr;

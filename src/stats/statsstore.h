@@ -57,6 +57,8 @@ public:
     bool clearSettlement();
     // Empties OutJS and writes the rows, all or nothing.
     bool replaceSettlement(const QList<SettlementRow> &rows);
+    // The windows OutJS holds, by BN: name, kind, width, height, count and BN of each row.
+    std::optional<QList<SettlementRow>> settledWindows();
 
     // The job's 甲方单位, "" when the job is not there.
     std::optional<QString> jobClient(const QVariant &jobId);

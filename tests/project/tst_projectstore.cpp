@@ -138,6 +138,38 @@ private slots:
         QCOMPARE(dump(), before);
     }
 
+    // A job deleted while one of its windows was still open takes no more lines and no sheet.
+    void writesUnderADeletedJobAreRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"addPlain", "copy", "addCombined", "contract"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void writesUnderADeletedJobAreRefused()
+    {
+        QFETCH(QString, change);
+        const Sample s = makeSample();
+        ProjectStore store;
+        QVERIFY(store.deleteJob(s.job2));
+        // Work rows of an open combined dialog, for the combined save.
+        QVERIFY(store.replaceMainWorkRows(-900, u"主"_s, {{u"B"_s, u"1"_s, 0, 0}}));
+        const QStringList before = dump();
+        ContractTexts texts;
+        texts.fill(u"new"_s);
+        bool ok = true;
+        if (change == u"addPlain"_s)
+            ok = store.addPlainLine(s.job2, 1, fields(u"N"_s), {{u"B"_s, u"1"_s, 0, 0}}).has_value();
+        else if (change == u"copy"_s)
+            ok = store.copyLines(s.job2, *store.loadLines(s.job1)).has_value();
+        else if (change == u"addCombined"_s)
+            ok = store.saveCombinedLine(0, s.job2, 900, fields(u"N"_s)).has_value();
+        else if (change == u"contract"_s)
+            ok = store.saveContract(s.job2, texts, u"T"_s);
+        QVERIFY(!ok);
+        QCOMPARE(store.lastError(), u"工程不存在，可能已被删除。"_s);
+        QCOMPARE(dump(), before);
+    }
+
     void plainLines()
     {
         ProjectStore store;
@@ -255,17 +287,18 @@ private slots:
     void contractSheets()
     {
         ProjectStore store;
-        QCOMPARE(store.loadContract(7), std::optional<std::optional<ContractTexts>>(std::optional<ContractTexts>()));
+        const qint64 job = *store.addJob({0, u"7"_s, u"J"_s, u"S"_s, u"C"_s});
+        QCOMPARE(store.loadContract(job), std::optional<std::optional<ContractTexts>>(std::optional<ContractTexts>()));
         ContractTexts first;
         for (int i = 0; i < 13; ++i)
             first[size_t(i)] = u"a%1'"_s.arg(i);
         ContractTexts second = first;
         second[12].clear();
-        QVERIFY(store.saveContract(7, first, u"甲订货单"_s));
-        QVERIFY(store.saveContract(7, second, u"乙订货单"_s));
-        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 工程合同 WHERE HTBN=7"_s), 1);
-        QCOMPARE(store.loadContract(7)->value(), second);
-        QCOMPARE(rows(u"工程合同"_s).at(0).section(u'|', 13), u"乙订货单|7"_s);
+        QVERIFY(store.saveContract(job, first, u"甲订货单"_s));
+        QVERIFY(store.saveContract(job, second, u"乙订货单"_s));
+        QCOMPARE(projectdata::count(u"SELECT count(*) FROM 工程合同 WHERE HTBN=?"_s, {job}), 1);
+        QCOMPARE(store.loadContract(job)->value(), second);
+        QCOMPARE(rows(u"工程合同"_s).at(0).section(u'|', 13), u"乙订货单|"_s + QString::number(job));
     }
 
     void contractReportLayout()
@@ -278,7 +311,7 @@ private slots:
         QCOMPARE(pages.size(), 1);
         const QString all = pages.at(0).join(u'\n');
         for (const QString &text : {u"塑钢公司订货单"_s, u"供方："_s, u"需方："_s, u"T1值"_s, u"T13值"_s,
-                                    u"4.质量要求及技术标准，供方对质量负现的条件："_s, u"经办签章："_s,
+                                    u"4.质量要求及技术标准，供方对质量负责的条件及期限："_s, u"经办签章："_s,
                                     u"需方签章："_s})
             QVERIFY2(all.contains(text), qPrintable(text));
         QVERIFY(pages.at(0).indexOf(u"塑钢公司订货单"_s) < pages.at(0).indexOf(u"供方："_s));
@@ -322,9 +355,13 @@ private slots:
         QCOMPARE(find(u"经办签章："_s).a, QPointF(1440 + 750, 1440 + 13470));
         QCOMPARE(find(u"需方签章："_s).a, QPointF(1440 + 5355, 1440 + 13485));
         QCOMPARE(find(u"供方："_s).a, QPointF(1440 + 585, 1440 + 2235));
-        const platform::SurfaceOp label = find(u"4.质量要求及技术标准，供方对质量负现的条件："_s);
-        QCOMPARE(label.font.pointSizeF(), 14.25);
-        QCOMPARE(label.font.family(), platform::installedFamily(u"宋体"_s));
+        // Each clause caption prints whole, on one line at the body size.
+        for (const QString &clause : contractClauses()) {
+            const platform::SurfaceOp label = find(clause);
+            QVERIFY2(label.text == clause, qPrintable(clause));
+            QCOMPARE(label.font.pointSizeF(), 14.25);
+            QCOMPARE(label.font.family(), platform::installedFamily(u"宋体"_s));
+        }
         if (texts.last().size() < 10) {
             const platform::SurfaceOp title = find(texts.last());
             QCOMPARE(title.font.pointSizeF(), 21.75);

@@ -5,6 +5,8 @@
 
 #include "app/icons.h"
 #include "platform/surface_widget.h"
+#include "platform/report.h"
+#include "project/contractreport.h"
 #include "project/projectstate.h"
 #include "project/ui/common.h"
 #include "project/ui/frmaddgcmc.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -57,6 +60,13 @@ T *child(QObject *parent, const QString &name)
     if (!w)
         qWarning("no child %s", qPrintable(name));
     return w;
+}
+
+// Text typed into a box as a keyboard (or an input method's commit) delivers it.
+void typeText(QWidget *box, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
 }
 
 QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
@@ -1003,6 +1013,7 @@ private slots:
             loaded = sheet->text(1);
             sheet->setText(1, u"未保存"_s);
             sheet->CmdPrint_Click();
+            fx->msgs->answers << MsgAnswer::No; // the typed text is not to be saved
             sheet->reject();
             return sheet->result();
         };
@@ -1016,6 +1027,207 @@ private slots:
         QCOMPARE(loaded, u"需方'"_s);
         QCOMPARE(previewTitle, u"塑钢公司订货单"_s);
         QCOMPARE(ProjectStore().loadContract(job)->value()[1], u"需方'"_s);
+    }
+
+    // Every clause caption of the sheet's window is printed as it stands, on one line of its own.
+    void contractClausesReadTheSameOnPaper()
+    {
+        FrmGCHT sheet(addJob(u"J"_s));
+        const QStringList parties = {u"供方："_s, u"需方："_s, u"地址："_s, u"电话："_s};
+        QStringList screen;
+        for (const QLabel *label : sheet.findChildren<QLabel *>())
+            if (!parties.contains(label->text()))
+                screen << label->text();
+        QCOMPARE(screen.size(), 7);
+        QStringList fields;
+        for (int i = 1; i <= 13; ++i)
+            fields << u"T%1"_s.arg(i);
+        fields << u"塑钢公司订货单"_s << u"1"_s;
+        const QStringList paper = platform::reportPageTexts(contractReport(fields)).value(0);
+        for (const QString &clause : std::as_const(screen))
+            QVERIFY2(paper.contains(clause), qPrintable(clause));
+    }
+
+    // 编辑门窗 and 工程合同 with typed work ask "是否要保存？" whichever way they are closed: 取消
+    // keeps the window with its texts, 否 closes storing nothing, 是 stores and closes, or keeps
+    // the window open when its own checks refuse the save. Untouched, they close without a word.
+    void closingTypedWorkAsks_data()
+    {
+        QTest::addColumn<bool>("contract"); // else 编辑门窗
+        QTest::addColumn<bool>("byButton"); // its 退出 button, else the title bar's ×
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("complete"); // the sheet's every required box filled
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("stored");
+        const int cancel = int(MsgAnswer::Cancel), no = int(MsgAnswer::No), yes = int(MsgAnswer::Yes);
+        QTest::newRow("line, ×, 取消") << false << false << true << cancel << true << false << false;
+        QTest::newRow("line, 退出, 取消") << false << true << true << cancel << true << false << false;
+        QTest::newRow("line, ×, 否") << false << false << true << no << true << true << false;
+        QTest::newRow("line, 退出, 是") << false << true << true << yes << true << true << true;
+        QTest::newRow("line, ×, untouched") << false << false << false << cancel << true << true << false;
+        QTest::newRow("contract, ×, 取消") << true << false << true << cancel << false << false << false;
+        QTest::newRow("contract, 退出, 取消") << true << true << true << cancel << false << false << false;
+        QTest::newRow("contract, 退出, 否") << true << true << true << no << false << true << false;
+        QTest::newRow("contract, ×, 是, refused") << true << false << true << yes << false << false << false;
+        QTest::newRow("contract, 退出, 是") << true << true << true << yes << true << true << true;
+        QTest::newRow("contract, 退出, untouched") << true << true << false << cancel << true << true << false;
+    }
+    void closingTypedWorkAsks()
+    {
+        QFETCH(bool, contract);
+        QFETCH(bool, byButton);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, complete);
+        QFETCH(bool, closes);
+        QFETCH(bool, stored);
+        const qint64 job = addJob(u"J"_s);
+        ProjectStore().addPlainLine(job, 1, projectdata::fields(u"C1"_s, u"1500"_s, u"1200"_s, u"3"_s),
+                                    {{u"B"_s, u"1500"_s, 100, 200}, {u"H"_s, u"1200"_s, 3, 4}});
+        auto w = openJob(job, u"J"_s);
+        FrmAddGCMC line(w.get());
+        FrmGCHT sheet(job, u"J"_s, w.get());
+        QDialog *dialog = &sheet;
+        QPushButton *exit = sheet.CmdExit;
+        if (!contract) {
+            QVERIFY(line.prepareEdit(w->lvw, w->lvw->topLevelItem(0)));
+            dialog = &line;
+            exit = line.Command2;
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        if (typed && contract) {
+            typeText(sheet.Text1[0], u"供方甲"_s);
+            typeText(sheet.Text1[1], u"需方乙"_s);
+            for (int i = 2; complete && i < 12; ++i)
+                sheet.setText(i, u"内容"_s);
+        } else if (typed) {
+            line.Text1[4]->selectAll();
+            QTest::keyClicks(line.Text1[4], u"5"_s);
+        }
+        fx->msgs->answers << MsgAnswer(answer);
+        if (byButton)
+            exit->click();
+        else
+            dialog->close();
+
+        QCOMPARE(fx->msgs->texts().contains(u"是否要保存？"_s), typed);
+        if (typed)
+            QVERIFY(fx->msgs->shown.constFirst().buttons == platform::MsgButtons::YesNoCancel);
+        QCOMPARE(dialog->isVisible(), !closes);
+        if (closes && typed)
+            QCOMPARE(dialog->result(), int(stored ? QDialog::Accepted : QDialog::Rejected));
+        if (contract) {
+            QCOMPARE(ProjectStore().loadContract(job)->has_value(), stored);
+            if (typed && !closes) {
+                QCOMPARE(sheet.text(0), u"供方甲"_s);
+                QCOMPARE(sheet.text(1), u"需方乙"_s);
+            }
+            if (answer == int(MsgAnswer::Yes) && !complete)
+                QCOMPARE(fx->msgs->lastText(), u"数据不能为空！"_s);
+        } else {
+            const QString count = stored ? u"5"_s : u"3"_s;
+            QCOMPARE(ProjectStore().loadLines(job)->at(0).fields.count, count);
+            QCOMPARE(w->lvw->topLevelItem(0)->text(4), count);
+            if (typed && !closes)
+                QCOMPARE(line.Text1[4]->text(), u"5"_s);
+        }
+    }
+
+    // 添加门窗 asks only for what was typed: choosing a type, and a line just added, are no unsaved
+    // work; typed fields are, and 是 adds them as a line before the dialog closes.
+    void addingDialogAsksOnlyForTypedWork()
+    {
+        const qint64 job = addJob(u"J"_s);
+        auto w = openJob(job, u"J"_s);
+        auto open = [&](FrmAddGCMC &dlg) {
+            QVERIFY(dlg.prepareAdd(QString::number(job), w->lvw));
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            dlg.Tvw_NodeClick(findNode(dlg.Tvw, u"T1"_s));
+        };
+        auto typeSizes = [](FrmAddGCMC &dlg) {
+            for (int i = 2; i <= 4; ++i) {
+                dlg.Text1[size_t(i)]->selectAll();
+                QTest::keyClicks(dlg.Text1[size_t(i)], i == 4 ? u"5"_s : u"900"_s);
+            }
+        };
+        {
+            FrmAddGCMC dlg(w.get());
+            open(dlg);
+            QCOMPARE(dlg.unsavedWork(), QString());
+            dlg.close();
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(fx->msgs->shown.isEmpty());
+        }
+        {
+            FrmAddGCMC dlg(w.get());
+            open(dlg);
+            typeSizes(dlg);
+            dlg.CmdAdd_Click();
+            QCOMPARE(w->lvw->topLevelItemCount(), 1);
+            dlg.Command2->click();
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(fx->msgs->shown.isEmpty());
+        }
+        FrmAddGCMC dlg(w.get());
+        open(dlg);
+        typeSizes(dlg);
+        QCOMPARE(dlg.unsavedWork(), u"添加门窗：T1"_s);
+        fx->msgs->answers << MsgAnswer::Yes;
+        dlg.close();
+        QCOMPARE(fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(columnTexts(w->lvw, 4), (QStringList{u"5"_s, u"5"_s}));
+        QCOMPARE(ProjectStore().loadLines(job)->size(), 2);
+    }
+
+    // Deleting a job closes its windows, so nothing more is added to it; a line saved from a
+    // window whose job was deleted meanwhile is refused, and nothing is stored.
+    void deletedJobTakesNoMoreLines()
+    {
+        const qint64 kept = addJob(u"J1"_s);
+        const qint64 gone = addJob(u"J2"_s);
+        QMdiArea area;
+        FrmMCGCGL list;
+        list.setMdiArea(&area);
+        auto choose = [&list](qint64 job) {
+            list.lvw->setCurrentItem(list.lvw->findItems(QString::number(job), Qt::MatchExactly, 4).value(0));
+        };
+        choose(gone);
+        const QPointer<FrmOpenGC> first = list.CmdOpen_Click();
+        const QPointer<FrmOpenGC> second = list.CmdOpen_Click();
+        choose(kept);
+        const QPointer<FrmOpenGC> other = list.CmdOpen_Click();
+        QCOMPARE(area.subWindowList().size(), 3);
+        choose(gone);
+        fx->msgs->answers << MsgAnswer::No;
+        list.CmdDel_Click();
+        QCOMPARE(area.subWindowList().size(), 3);
+        fx->msgs->answers << MsgAnswer::Yes;
+        list.CmdDel_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first && !second);
+        QVERIFY(other);
+        QCOMPARE(area.subWindowList().size(), 1);
+        QCOMPARE(projectdata::rows(u"工程"_s).size(), 1);
+
+        // J1 goes while a line is being added in its window.
+        dialogs.handlers[u"frmAddGCMC"_s] = [&](QDialog *d) {
+            auto *dlg = static_cast<FrmAddGCMC *>(d);
+            dlg->Tvw_NodeClick(findNode(dlg->Tvw, u"T1"_s));
+            for (int i = 2; i <= 4; ++i)
+                dlg->Text1[size_t(i)]->setText(u"900"_s);
+            ProjectStore().deleteJob(kept);
+            dlg->CmdAdd_Click();
+            return dlg->result();
+        };
+        other->CmdAdd_Click();
+        QCOMPARE(fx->msgs->lastText(), u"保存门窗出错！\n工程不存在，可能已被删除。"_s);
+        QCOMPARE(other->lvw->topLevelItemCount(), 0);
+        QCOMPARE(projectdata::rows(u"工程门窗"_s).size(), 0);
+        QCOMPARE(projectdata::rows(u"标注"_s).size(), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "../app/pdftext.h"
 
 #include "app/generalsettings.h"
+#include "platform/ansicodes.h"
 #include "platform/chinese.h"
 #include "platform/workbook.h"
 #include "project/projectstate.h"
@@ -366,11 +367,12 @@ private slots:
         FrmTJJS w(job);
         w.setWindows(fillJob());
         chooseAll(w);
-        // Nothing settled yet: no file dialog, no message.
+        // Nothing settled yet: no file dialog, only the request to settle first.
         msgs()->fileNames << dir.filePath(u"a"_s);
         w.cmdOutZJB->click();
         QCOMPARE(msgs()->fileNames.size(), 1);
-        QVERIFY(msgs()->shown.isEmpty());
+        QCOMPARE(msgs()->texts(), QStringList{u"请先归总"_s});
+        msgs()->shown.clear();
 
         w.CmdTJ->click();
         w.CmdOut1->click();
@@ -378,6 +380,7 @@ private slots:
         QFile f(dir.filePath(u"a.txt"_s));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith(platform::toGb18030(u"材料统计表（工程甲）\r\n"_s)));
         QVERIFY(bytes.contains("\t5.8\t"));
         QVERIFY(bytes.endsWith("\r\n4\t\t\t\t\t\r\n"));
 
@@ -429,11 +432,106 @@ private slots:
         QString error;
         const auto grid = platform::readFirstSheet(msgs()->openedWithDesktop.first(), &error);
         QVERIFY2(grid, qPrintable(error));
-        QCOMPARE(grid->text(0, 0), u"工程面积统计表"_s);
+        QCOMPARE(grid->text(0, 0), u"工程面积统计表（工程甲）"_s);
         QCOMPARE(grid->columnCount(), 6);
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->text(2, 0), u"C1"_s);
         QCOMPARE(generalText(grid->text(3, 5).toDouble()), u"1.89"_s);
+    }
+
+    // A workbook written in a window whose chosen windows were never summed there holds their
+    // figures, not what an earlier 归总 (of another job, or of an earlier day) left stored; its title
+    // names its job.
+    void materialExportsHoldTheChosenWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("material list") << u"CmdOut1"_s << u"材料统计表（工程乙）"_s;
+        QTest::newRow("material cost") << u"cmdOut2"_s << u"材料造价表（工程乙）"_s;
+        QTest::newRow("list by length") << u"cmdOut3"_s << u"材料统计表（工程乙）"_s;
+    }
+    void materialExportsHoldTheChosenWindows()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        FrmTJJS first(job);
+        first.setWindows(fillJob());
+        chooseAll(first);
+        first.CmdTJ->click();
+        // The door alone, in a window of another job: a lock and no profile.
+        QVERIFY(run(u"INSERT INTO 工程 VALUES (2, 'HT2', '工程乙', '某地', '甲方单位B')"_s));
+        FrmTJJS w({u"2"_s, u"工程乙"_s});
+        w.setWindows({line(u"M1门"_s, 2, 8, u"1"_s, u"900"_s, u"2100"_s)});
+        chooseAll(w);
+        w.findChild<QPushButton *>(button)->click();
+        QCOMPARE(msgs()->openedWithDesktop.size(), 1);
+        QString error;
+        const auto grid = platform::readFirstSheet(msgs()->openedWithDesktop.first(), &error);
+        QVERIFY2(grid, qPrintable(error));
+        QCOMPARE(grid->text(0, 0), title);
+        QStringList names;
+        for (int r = 2; r < grid->rowCount(); ++r)
+            names << grid->text(r, 1);
+        QCOMPARE(names, (QStringList{u"门锁"_s, QString()}));
+        QVERIFY(QFileInfo(msgs()->openedWithDesktop.first()).fileName().startsWith(title));
+
+        // Nothing chosen: nothing to sum, and nothing written.
+        w.CmdRemoveAll->click();
+        msgs()->shown.clear();
+        w.findChild<QPushButton *>(button)->click();
+        QCOMPARE(msgs()->texts(), QStringList{u"统计门窗为空！"_s});
+        QCOMPARE(msgs()->openedWithDesktop.size(), 1);
+    }
+
+    // The settlement carries prices the user types, so its exports are not made again: they are
+    // refused with "请先归总" until the stored settlement is that of the chosen windows, in their
+    // order; a settlement stored earlier for the same choice (the day before) is exported as it is.
+    void settlementExportsNeedTheChosenWindowsSettled()
+    {
+        FrmTJJS first(job);
+        const QList<project::JobLine> lines = fillJob();
+        first.setWindows(lines);
+        chooseAll(first);
+        msgs()->onDialog = answerPrices(u"frmJSJE"_s, {u"300"_s, u"180"_s});
+        first.CmdJS->click();
+
+        FrmTJJS w(job);
+        w.setWindows(lines);
+        w.LvwR->setCurrentItem(w.LvwR->topLevelItem(1));
+        w.CmdSelect->click();
+        w.cmdOutZJB->click();
+        w.cmdOutTJB->click();
+        QCOMPARE(msgs()->texts(), (QStringList{u"请先归总"_s, u"请先归总"_s}));
+        QVERIFY(msgs()->openedWithDesktop.isEmpty());
+        // The same windows in another order are another settlement.
+        w.CmdSelectAll->click();
+        w.cmdOutZJB->click();
+        QCOMPARE(msgs()->lastText(), u"请先归总"_s);
+        QVERIFY(msgs()->openedWithDesktop.isEmpty());
+
+        // The next day: a new window with the settled choice exports the stored settlement.
+        FrmTJJS next(job);
+        next.setWindows(lines);
+        chooseAll(next);
+        next.cmdOutZJB->click();
+        QCOMPARE(msgs()->openedWithDesktop.size(), 1);
+        QString error;
+        auto grid = platform::readFirstSheet(msgs()->openedWithDesktop.last(), &error);
+        QVERIFY2(grid, qPrintable(error));
+        QCOMPARE(grid->text(0, 0), u"工程决算表（工程甲）"_s);
+        QCOMPARE(grid->rowCount(), 4);
+
+        // Settled in the window, its own choice is exported.
+        w.CmdRemoveAll->click();
+        w.LvwR->setCurrentItem(w.LvwR->findItems(u"M1门"_s, Qt::MatchExactly).value(0));
+        w.CmdSelect->click();
+        w.CmdJS->click();
+        w.cmdOutTJB->click();
+        QCOMPARE(msgs()->openedWithDesktop.size(), 2);
+        grid = platform::readFirstSheet(msgs()->openedWithDesktop.last(), &error);
+        QVERIFY2(grid, qPrintable(error));
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->text(2, 0), u"M1门"_s);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "project/projectstore.h"
 
 #include <algorithm>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +292,19 @@ void reportFailure(QWidget *parent, const QString &heading, const QString &error
 #include <QMdiSubWindow>
 
 namespace project::ui {
+void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save)
+{
+    switch (platform::messages().message(dialog, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
+                                         platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgAnswer::Yes:
+        if (save())
+            dialog->done(QDialog::Accepted);
+        return;
+    case platform::MsgAnswer::No: dialog->done(QDialog::Rejected); return;
+    default: return;
+    }
+}
+
 void closeWorkWindow(QWidget *window)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))

@@ -1,14 +1,17 @@
 #include "frmaddgcmc.h"
 
 #include "common.h"
+#include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/surface_widget.h"
 #include "project/dimensions.h"
 #include "project/projectstate.h"
 #include "project/projectstore.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +37,7 @@ bool FrmAddGCMC::prepareAdd(const QString &jobId, QTreeWidget *list, QString *er
     beginAdd(jobId, list);
     for (int i = 1; i < 6; ++i)
         Text1[size_t(i)]->setText(u"0"_s);
+    markSaved();
     return LoadMCTree(Tvw, error);
 }
 
@@ -54,11 +58,18 @@ bool FrmAddGCMC::prepareEdit(QTreeWidget *list, QTreeWidgetItem *row, QString *e
     if (const std::optional<QString> number = typeDrawingNumber(line.typeNo.toLongLong()))
         showDrawing(*number);
     fillLabelList(LvwBZ, *dims);
+    markSaved();
     return true;
 }
 
 void FrmAddGCMC::Tvw_NodeClick(QTreeWidgetItem *node)
 {
+    // What choosing a node fills in (the type's name, its labels at "0") is no typed work; what
+    // the user typed in the other fields still is.
+    const auto choiceShown = qScopeGuard([this] {
+        m_savedFields.name = Text1[0]->text();
+        m_savedLabels = labelListDims(LvwBZ);
+    });
     const QString tag = nodeTag(node);
     if (!tag.startsWith(u'3')) {
         m_typeNo = 0;
@@ -92,8 +103,14 @@ bool FrmAddGCMC::CheckInput()
 
 void FrmAddGCMC::CmdAdd_Click()
 {
+    if (saveLine() && Tag != u"1"_s)
+        accept();
+}
+
+bool FrmAddGCMC::saveLine()
+{
     if (!CheckInput())
-        return;
+        return false;
     const LineFields fields = typedFields();
     const QList<NamedDimension> dims = labelListDims(LvwBZ);
     ProjectStore store;
@@ -101,29 +118,65 @@ void FrmAddGCMC::CmdAdd_Click()
         if (m_typeNo <= 0) {
             platform::inform(this, u"当前所选的结点非门窗结点！"_s);
             Tvw->setFocus();
-            return;
+            return false;
         }
         const std::optional<qint64> id = store.addPlainLine(m_jobId.toLongLong(), m_typeNo, fields, dims);
         if (!id) {
             reportFailure(this, u"保存门窗出错！"_s, store.lastError());
-            return;
+            return false;
         }
         if (m_list)
             m_list->addTopLevelItem(lineItem({fields, m_jobId, QString::number(m_typeNo), QString::number(*id)}));
         for (int i = 1; i < 6; ++i)
             Text1[size_t(i)]->setText(u"0"_s);
-        return;
+        markSaved();
+        return true;
     }
     if (!store.updatePlainLine(m_lineId.toLongLong(), fields, dims)) {
         reportFailure(this, u"保存门窗出错！"_s, store.lastError());
-        return;
+        return false;
     }
     if (m_row) {
         JobLine line = itemLine(m_row);
         line.fields = fields;
         setLineItem(m_row, line);
     }
-    accept();
+    markSaved();
+    return true;
+}
+
+void FrmAddGCMC::markSaved()
+{
+    m_savedFields = typedFields();
+    m_savedLabels = labelListDims(LvwBZ);
+}
+
+bool FrmAddGCMC::labelBeingEdited() const
+{
+    const QTreeWidgetItem *row = platform::selectedItem(LvwBZ);
+    return CmdChange->isEnabled() && row && TxtBZ->text() != row->text(1);
+}
+
+QString FrmAddGCMC::unsavedWork() const
+{
+    if (typedFields() == m_savedFields && labelListDims(LvwBZ) == m_savedLabels && !labelBeingEdited())
+        return QString();
+    return windowTitle() + u"："_s
+        + (m_lineId.isEmpty() ? Text1[0]->text() : platform::deletedName(Text1[0]->text(), m_lineId));
+}
+
+void FrmAddGCMC::reject()
+{
+    if (m_discard || unsavedWork().isEmpty()) {
+        LineDialog::reject();
+        return;
+    }
+    closeAfterSaveQuestion(this, [this] {
+        // A value typed for a label but not yet taken goes with the line.
+        if (labelBeingEdited())
+            CmdChange_Click();
+        return saveLine();
+    });
 }
 
 } // namespace project::ui

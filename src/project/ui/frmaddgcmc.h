@@ -3,12 +3,14 @@
 // shows its drawing and turns every label of the drawing into a named dimension of value "0"; the
 // values are typed label by label (a value typed for B or H also fills the making width or
 // height). The line and its named dimensions are written together, and the job's window list is
-// updated in place.
+// updated in place. Closed with typed work not yet stored, it asks whether to save it first.
 #include "linedialog.h"
+
+#include "platform/unsavedwork.h"
 
 namespace project::ui {
 
-class FrmAddGCMC : public LineDialog
+class FrmAddGCMC : public LineDialog, public platform::UnsavedWork
 {
     Q_OBJECT
 public:
@@ -29,8 +31,26 @@ public:
     bool CheckInput();
     void CmdAdd_Click();
 
+    // The fields or label values typed since the dialog opened (or since the last line was added),
+    // named by the dialog's caption and the line; empty when there are none.
+    QString unsavedWork() const override;
+    void discardUnsavedWork() override { m_discard = true; }
+
+    // Every way of closing (退出, the title bar, Alt+F4) comes here: with unsaved work the save
+    // question first, 取消 keeping the dialog open.
+    void reject() override;
+
 private:
+    // Stores the line as the add or edit button does, with its checks; the list follows.
+    bool saveLine();
+    // What is on screen now counts as stored.
+    void markSaved();
+    bool labelBeingEdited() const;
+
     qint64 m_typeNo = 0;
+    LineFields m_savedFields;
+    QList<NamedDimension> m_savedLabels;
+    bool m_discard = false;
 };
 
 } // namespace project::ui

@@ -82,13 +82,7 @@ FrmGCHT::FrmGCHT(qint64 jobId, const QString &jobName, QWidget *parent)
     parties->addWidget(Text1[5], 2, 4);
     auto *form = new QVBoxLayout;
     form->addLayout(parties);
-    const QStringList clauses = {u"1.塑钢品牌、产地及第列："_s,
-                                 u"2.五金件品牌及产地："_s,
-                                 u"3.纱窗玻璃颜色："_s,
-                                 u"4.质量要求及技术标准，供方对质量负责的条件及期限："_s,
-                                 u"5.数量及单价："_s,
-                                 u"6.结算方式及期限："_s,
-                                 u"7.其它事项："_s};
+    const QStringList &clauses = contractClauses();
     for (int i = 0; i < clauses.size(); ++i) {
         form->addWidget(whiteLabel(clauses.at(i), this));
         form->addWidget(Text1[size_t(6 + i)]);
@@ -127,6 +121,30 @@ FrmGCHT::FrmGCHT(qint64 jobId, const QString &jobName, QWidget *parent)
     else if (*stored)
         for (int i = 0; i < 13; ++i)
             setText(i, (**stored)[size_t(i)]);
+    m_stored = texts();
+}
+
+ContractTexts FrmGCHT::texts() const
+{
+    ContractTexts all;
+    for (int i = 0; i < 13; ++i)
+        all[size_t(i)] = text(i);
+    return all;
+}
+
+QString FrmGCHT::unsavedWork() const
+{
+    if (texts() == m_stored)
+        return QString();
+    return windowTitle() + u"："_s + platform::deletedName(m_jobName, QString::number(m_jobId));
+}
+
+void FrmGCHT::reject()
+{
+    if (m_discard || unsavedWork().isEmpty())
+        QDialog::reject();
+    else
+        closeAfterSaveQuestion(this, [this] { return save(); });
 }
 
 QString FrmGCHT::text(int i) const
@@ -155,22 +173,27 @@ void FrmGCHT::cmdFill_Click()
 
 void FrmGCHT::CmdSave_Click()
 {
+    if (save())
+        accept();
+}
+
+bool FrmGCHT::save()
+{
     for (int i = 0; i < 12; ++i)
         if (text(i).isEmpty()) {
             platform::inform(this, u"数据不能为空！"_s);
             Text1[size_t(i)]->setFocus();
-            return;
+            return false;
         }
-    ContractTexts texts;
-    for (int i = 0; i < 13; ++i)
-        texts[size_t(i)] = text(i);
+    const ContractTexts typed = texts();
     const QString title = platform::SettingsStore::get(app::kSettingsGeneral, u"DW"_s, u"塑钢公司"_s) + u"订货单"_s;
     ProjectStore store;
-    if (!store.saveContract(m_jobId, texts, title)) {
+    if (!store.saveContract(m_jobId, typed, title)) {
         reportFailure(this, u"保存工程合同出错！"_s, store.lastError());
-        return;
+        return false;
     }
-    accept();
+    m_stored = typed;
+    return true;
 }
 
 void FrmGCHT::CmdPrint_Click()

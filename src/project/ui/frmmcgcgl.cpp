@@ -229,6 +229,9 @@ void FrmMCGCGL::CmdDel_Click()
     }
     if (!platform::confirmDelete(this, u"确认要删除工程："_s + platform::deletedName(item->text(0), item->text(4)) + u"吗？"_s))
         return;
+    // The job's windows go first: nothing may be added to a job that is gone.
+    if (!FrmOpenGC::closeJobWindows(item->text(4)))
+        return;
     ProjectStore store;
     if (!store.deleteJob(item->text(4).toLongLong())) {
         reportFailure(this, u"删除工程出错！"_s, store.lastError());

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -102,6 +103,19 @@ void FrmOpenGC::linesAdded(const QString &jobId, const QList<JobLine> &lines)
         if (window->m_jobId == jobId)
             for (const JobLine &line : lines)
                 window->lvw->addTopLevelItem(lineItem(line));
+}
+
+bool FrmOpenGC::closeJobWindows(const QString &jobId)
+{
+    const QList<FrmOpenGC *> windows = openWindows();
+    for (FrmOpenGC *window : windows) {
+        if (window->m_jobId != jobId)
+            continue;
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        if (!(sub ? sub->close() : window->close()))
+            return false;
+    }
+    return true;
 }
 
 QList<JobLine> FrmOpenGC::lines() const

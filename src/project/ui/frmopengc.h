@@ -57,6 +57,9 @@ public:
     bool LoadGCMCList(QString *error = nullptr);
     // Appends lines written into a job elsewhere (copied) to every open window of that job.
     static void linesAdded(const QString &jobId, const QList<JobLine> &lines);
+    // Closes every open window of the job (a job being deleted), each as its user would close it.
+    // False when one of them stayed open.
+    static bool closeJobWindows(const QString &jobId);
 
     void CmdAdd_Click();
     void CmcZHMC_Click();

@@ -274,19 +274,26 @@ void FrmTJJS::preview(const platform::Report &report, const QString &caption)
     platform::previewReport(this, report, caption, platform::printJobName(caption, m_job.name));
 }
 
-void FrmTJJS::CmdTJ_Click()
+bool FrmTJJS::gather()
 {
     const QList<project::JobLine> lines = chosenLines();
     if (lines.isEmpty()) {
         platform::inform(this, u"统计门窗为空！"_s);
-        return;
+        return false;
     }
     StatsStore &store = this->store();
     QString error;
     if (!GatherTJ(store, lines, &error)) {
         failed(u"统计出错！"_s, error);
-        return;
+        return false;
     }
+    return true;
+}
+
+void FrmTJJS::CmdTJ_Click()
+{
+    if (!gather())
+        return;
     for (QPushButton *b : {CmdTJ01, CmdTJ02, CmdTJ03})
         b->setEnabled(true);
 }
@@ -368,7 +375,8 @@ void FrmTJJS::CmdTJ03_Click()
 
 void FrmTJJS::exportTable(ExportTable table)
 {
-    const ExportSpec &spec = exportSpec(table);
+    ExportSpec spec = exportSpec(table);
+    spec.job = m_job.name;
     StatsStore &store = this->store();
     const auto rows = store.exportRows(spec.query);
     if (!rows) {
@@ -388,24 +396,26 @@ void FrmTJJS::exportTable(ExportTable table)
             failed(u"输出出错！"_s, error);
         return;
     }
-    platform::showWorkbook(this, exportWorkbook(spec, *rows), spec.title);
+    platform::showWorkbook(this, exportWorkbook(spec, *rows), exportTitle(spec));
 }
 
+// The work tables may hold another choice of windows, or another job's: each export sums the
+// windows chosen here first.
 void FrmTJJS::CmdOut1_Click()
 {
-    if (priceBySpec())
+    if (gather() && priceBySpec())
         exportTable(ExportTable::MaterialList);
 }
 
 void FrmTJJS::cmdOut2_Click()
 {
-    if (priceBySpec())
+    if (gather() && priceBySpec())
         exportTable(ExportTable::MaterialCost);
 }
 
 void FrmTJJS::cmdOut3_Click()
 {
-    if (priceBySpecLength())
+    if (gather() && priceBySpecLength())
         exportTable(ExportTable::MaterialByLength);
 }
 
@@ -472,14 +482,37 @@ void FrmTJJS::CmdJS02_Click()
     showSettlementReport(true);
 }
 
+// The settlement takes its prices from the user, so it is not made again here: an export of a
+// settlement that is not the chosen windows' (another choice, another job, an earlier day's) is
+// refused.
+bool FrmTJJS::settlementOfChoice()
+{
+    const QList<project::JobLine> lines = chosenLines();
+    if (lines.isEmpty()) {
+        platform::inform(this, u"决算门窗为空！"_s);
+        return false;
+    }
+    QString error;
+    const std::optional<bool> same = settlementIsOf(store(), lines, &error);
+    if (!same) {
+        failed(u"输出出错！"_s, error);
+        return false;
+    }
+    if (!*same)
+        platform::inform(this, u"请先归总"_s);
+    return *same;
+}
+
 void FrmTJJS::cmdOutTJB_Click()
 {
-    exportTable(ExportTable::AreaList);
+    if (settlementOfChoice())
+        exportTable(ExportTable::AreaList);
 }
 
 void FrmTJJS::cmdOutZJB_Click()
 {
-    exportTable(ExportTable::Settlement);
+    if (settlementOfChoice())
+        exportTable(ExportTable::Settlement);
 }
 
 } // namespace stats::ui

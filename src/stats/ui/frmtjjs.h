@@ -83,6 +83,10 @@ public:
 
 private:
     KindChoice kinds() const;
+    // Expands the chosen windows into the work tables; false after the refusal or failure was shown.
+    bool gather();
+    // Whether the stored settlement is that of the chosen windows; says what to do when not.
+    bool settlementOfChoice();
     bool priceBySpec();
     bool priceBySpecLength();
     void exportTable(ExportTable table);
