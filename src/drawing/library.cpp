@@ -1,5 +1,6 @@
 // Library load and save of the engine, through the drawing store.
 #include "cpictire.h"
+#include "notice.h"
 #include "store.h"
 
 #include "platform/database.h"
@@ -41,19 +42,26 @@ bool CPictire::OpenFileEX(const DrawingStore &store, const QString &picnum, QStr
         platform::setError(error, store.lastError());
         return false;
     }
-    // Appends, one capacity message per entity that does not fit.
+    // Appends; what does not fit (rows of an older database) is counted and told once, by kind.
+    std::array<int, 6> full{};
+    const auto add = [&](Kind kind, const ThreePoints &p, const QString &text = QString()) {
+        if (!append(kind, p, text))
+            ++full[size_t(kind)];
+    };
     for (const TwoPoints &e : std::as_const(rows.lines))
-        AddLine(e.P1, e.P2);
+        add(Kind::Line, {e.P1, e.P2, {}});
     for (const TwoPoints &e : std::as_const(rows.recs))
-        AddRec(e.P1, e.P2);
+        add(Kind::Rec, {e.P1, e.P2, {}});
     for (const TwoPoints &e : std::as_const(rows.dirs))
-        AddDir(e.P1, e.P2);
+        add(Kind::Dir, {e.P1, e.P2, {}});
     for (const ThreePoints &e : std::as_const(rows.dims))
-        AddDim(e.P1, e.P2, e.P3);
+        add(Kind::Dim, e);
     for (const TextEntity &e : std::as_const(rows.texts))
-        AddString(e.P1, e.text);
+        add(Kind::String, {e.P1, {}, {}}, e.text);
     for (const ThreePoints &e : std::as_const(rows.arcs))
-        AddArc(e.P1, e.P2, e.P3);
+        add(Kind::Arc, e);
+    if (const QString told = overCapacityText(full, u"未读入"_s); !told.isEmpty())
+        notice(told, kFileOverCapacityTitle, NoticeIcon::Information);
     return true;
 }
 

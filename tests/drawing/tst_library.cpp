@@ -209,8 +209,8 @@ void TstLibrary::loadWithCapacityMessage()
     CPictire pic;
     QVERIFY(pic.OpenFileEX(u"4"_s));
     QCOMPARE(pic.lists().LineLast, qint16(360));
-    QCOMPARE(m_fx->msgs->texts().count(u"数组超出范围,请与程序员联系"_s), 39);
-    QCOMPARE(m_fx->msgs->shown.constFirst().title, u"#Error"_s);
+    // Told once, by kind, not in 39 message boxes.
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"一张图每种图形最多 361 个，超出的未读入：直线 39"_s});
     QCOMPARE(m_fx->msgs->shown.constFirst().buttons, platform::MsgButtons::Ok);
 
     // A full drawing saves and loads whole.
