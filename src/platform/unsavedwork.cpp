@@ -1,4 +1,5 @@
 #include "unsavedwork.h"
+#include "messages.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -6,6 +7,16 @@
 #include <algorithm>
 
 namespace platform {
+
+SaveChoice askToSave(QWidget *parent, const QString &title)
+{
+    switch (messages().message(parent, QStringLiteral("是否要保存？"), title, MsgIcon::Question,
+                               MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes: return SaveChoice::Save;
+    case MsgAnswer::No: return SaveChoice::Discard;
+    default: return SaveChoice::Keep;
+    }
+}
 
 QStringList unsavedWorkIn(const QMdiArea *area)
 {

@@ -6,8 +6,15 @@
 #include <QStringList>
 
 class QMdiArea;
+class QWidget;
 
 namespace platform {
+
+// What the user answers when a window with typed work would close or be replaced.
+enum class SaveChoice { Save, Discard, Keep };
+// The one question of every such window: "是否要保存？" with 是/否/取消, where Esc is 取消, so one
+// key never throws work away.
+SaveChoice askToSave(QWidget *parent, const QString &title = QStringLiteral("提示"));
 
 class UnsavedWork
 {

@@ -429,10 +429,8 @@ void FrmMCGS::CmdExit()
 void FrmMCGS::closeEvent(QCloseEvent *event)
 {
     if (!m_discard && hasUnsavedChanges()) {
-        const platform::MsgAnswer answer =
-            platform::messages().message(this, u"是否要保存？"_s, u"提示？"_s, platform::MsgIcon::Question,
-                                         platform::MsgButtons::YesNoCancel);
-        if (answer == platform::MsgAnswer::Cancel || (answer == platform::MsgAnswer::Yes && !SaveMCBillLists())) {
+        const platform::SaveChoice answer = platform::askToSave(this, u"提示？"_s);
+        if (answer == platform::SaveChoice::Keep || (answer == platform::SaveChoice::Save && !SaveMCBillLists())) {
             event->ignore();
             return;
         }

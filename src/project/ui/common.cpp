@@ -6,6 +6,7 @@
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
+#include "platform/unsavedwork.h"
 #include "platform/surface_widget.h"
 #include "project/dimensions.h"
 #include "project/projectstore.h"
@@ -294,14 +295,13 @@ void reportFailure(QWidget *parent, const QString &heading, const QString &error
 namespace project::ui {
 void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save)
 {
-    switch (platform::messages().message(dialog, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
-                                         platform::MsgButtons::YesNoCancel)) {
-    case platform::MsgAnswer::Yes:
+    switch (platform::askToSave(dialog)) {
+    case platform::SaveChoice::Save:
         if (save())
             dialog->done(QDialog::Accepted);
         return;
-    case platform::MsgAnswer::No: dialog->done(QDialog::Rejected); return;
-    default: return;
+    case platform::SaveChoice::Discard: dialog->done(QDialog::Rejected); return;
+    case platform::SaveChoice::Keep: return;
     }
 }
 

@@ -442,21 +442,11 @@ QString FrmAddGCZHMC::unsavedWork() const
 
 void FrmAddGCZHMC::reject()
 {
-    if (!m_discard && hasUnsavedChanges()) {
-        switch (platform::messages().message(this, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
-                                             platform::MsgButtons::YesNoCancel)) {
-        case platform::MsgAnswer::Yes:
-            // A refused save keeps the dialog open with everything in it.
-            if (save())
-                accept();
-            return;
-        case platform::MsgAnswer::No:
-            break;
-        default:
-            return;
-        }
-    }
-    LineDialog::reject();
+    // A refused save keeps the dialog open with everything in it.
+    if (!m_discard && hasUnsavedChanges())
+        closeAfterSaveQuestion(this, [this] { return save(); });
+    else
+        LineDialog::reject();
 }
 
 void FrmAddGCZHMC::done(int result)

@@ -52,11 +52,10 @@ void BillWindow::reject()
         QDialog::reject();
         return;
     }
-    switch (platform::messages().message(this, u"是否要保存？"_s, u"提示"_s, platform::MsgIcon::Question,
-                                         platform::MsgButtons::YesNoCancel)) {
-    case platform::MsgAnswer::Yes: saveAndClose(); break;
-    case platform::MsgAnswer::No: QDialog::reject(); break;
-    default: break;
+    switch (platform::askToSave(this)) {
+    case platform::SaveChoice::Save: saveAndClose(); break;
+    case platform::SaveChoice::Discard: QDialog::reject(); break;
+    case platform::SaveChoice::Keep: break;
     }
 }
 
