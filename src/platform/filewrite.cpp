@@ -1,10 +1,13 @@
 #include "filewrite.h"
 
+#include "datafolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -79,7 +82,8 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error, 
     QFile file(path);
     bool full = false;
     QString cause;
-    bool written = file.open(QIODevice::NewOnly | QIODevice::Unbuffered);
+    bool written = file.open(QIODevice::NewOnly | QIODevice::Unbuffered,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!written)
         cause = file.errorString();
     else
@@ -145,11 +149,10 @@ QString temporaryFolder()
 {
     // One folder per user under the system's temporary folder, where any local user may take the
     // name first; then the user's runtime folder; then a fresh folder of a name no one can guess.
-    QStringList names{QDir::temp().filePath(u"Velmorra-%1"_s.arg(::geteuid()))};
+    if (const QString name = QDir::temp().filePath(u"Velmorra-%1"_s.arg(::geteuid())); privateFolder(name))
+        return name;
     if (const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); !runtime.isEmpty())
-        names << QDir(runtime).filePath(u"Velmorra"_s);
-    for (const QString &name : std::as_const(names))
-        if (privateFolder(name))
+        if (const QString name = QDir(runtime).filePath(u"Velmorra"_s); privateFolder(name))
             return name;
     static QString fresh;
     if (fresh.isEmpty() || !isPrivateFolder(fresh)) {
@@ -176,6 +179,71 @@ void removeStaleTemporaries(const QDateTime &before)
             continue;
         removeOwnEntry(path);
     }
+}
+
+PrivateCopy::PrivateCopy(const QString &source)
+{
+    const QFileInfo info(source);
+    if (!info.exists()) {
+        m_error = u"文件不存在。"_s;
+        return;
+    }
+    // A pipe or a device would block or never end.
+    if (!info.isFile()) {
+        m_error = u"这不是一个普通文件。"_s;
+        return;
+    }
+    QFile in(source);
+    if (!info.isReadable() || !in.open(QIODevice::ReadOnly)) {
+        m_error = u"没有读取此文件的权限。"_s;
+        return;
+    }
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty()) {
+        m_error = u"无法创建只有本用户能访问的临时文件夹。"_s;
+        return;
+    }
+    QTemporaryFile out(QDir(folder).filePath(u"source-XXXXXX.db"_s)); // owner-only
+    out.setAutoRemove(false);
+    if (!out.open()) {
+        m_error = u"无法在临时文件夹 %1 中复制此文件。"_s.arg(QDir::toNativeSeparators(folder));
+        return;
+    }
+    const QString copy = out.fileName();
+    qint64 copied = 0;
+    bool full = false;
+    QString cause;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            m_error = u"读取此文件时出错。"_s;
+            ok = false;
+            break;
+        }
+        ok = writeAll(out, chunk, &cause, &full);
+        copied += chunk.size();
+    }
+    if (ok && (!out.flush() || out.size() != copied || copied != info.size())) {
+        full = full || diskIsFull(folder);
+        ok = false;
+    }
+    out.close();
+    if (!ok) {
+        QFile::remove(copy);
+        if (m_error.isEmpty())
+            m_error = full ? u"磁盘已满，无法在临时文件夹中复制此文件。"_s : u"无法在临时文件夹中复制此文件。"_s;
+        return;
+    }
+    m_path = copy;
+}
+
+PrivateCopy::~PrivateCopy()
+{
+    if (m_path.isEmpty())
+        return;
+    for (const QString &suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(m_path + suffix);
 }
 
 } // namespace platform

@@ -14,7 +14,8 @@ namespace platform {
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool *diskFull = nullptr);
 
 // Writes a new file that is itself a temporary (the caller moves it into place): straight to
-// path, which must not exist yet; on failure it is removed, and *error and *diskFull as above.
+// path, which must not exist yet, readable and writable by its owner only (what it becomes may
+// hold clients and prices); on failure it is removed, and *error and *diskFull as above.
 bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool *diskFull = nullptr);
 
 // The cause that a failed write names when the disk is full.
@@ -32,5 +33,25 @@ QString noTemporaryFolder();
 // changed before `before`, the start of this run, following no link. Only one instance runs at a
 // time.
 void removeStaleTemporaries(const QDateTime &before);
+
+// A copy of a file, made in temporaryFolder() to be read there: the file itself is only read, and
+// nothing that lies beside it (a journal another account put there) comes along. Owner-only;
+// removed with the object.
+class PrivateCopy
+{
+public:
+    explicit PrivateCopy(const QString &source);
+    ~PrivateCopy();
+    PrivateCopy(const PrivateCopy &) = delete;
+    PrivateCopy &operator=(const PrivateCopy &) = delete;
+
+    // Empty when no copy was made; then error() says why, in the user's words.
+    QString path() const { return m_path; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_path;
+    QString m_error;
+};
 
 } // namespace platform
