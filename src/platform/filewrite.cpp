@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -164,20 +165,121 @@ QString temporaryFolder()
 
 QString noTemporaryFolder() { return u"无法创建只有本用户能访问的临时文件夹，工作簿没有写出。"_s; }
 
+namespace {
+
+// The names the program gives its files in temporaryFolder(): shown workbooks and the writer's own
+// ("统计报表-Ab12Cd.xlsx", "workbook-Ab12Cd.xlsx"), the notes of what a workbook was written with,
+// copies of files being read and the engine's files beside them.
+const QRegularExpression &workbookName()
+{
+    static const QRegularExpression re(uR"(^.+-[A-Za-z0-9]{6}\.xlsx$)"_s);
+    return re;
+}
+const QRegularExpression &noteName()
+{
+    static const QRegularExpression re(uR"(^\.(.+-[A-Za-z0-9]{6}\.xlsx)\.written$)"_s);
+    return re;
+}
+const QRegularExpression &copyName()
+{
+    static const QRegularExpression re(uR"(^source-[A-Za-z0-9]{6}\.db(-journal|-wal|-shm)?$)"_s);
+    return re;
+}
+// A workbook's bytes on their way to its name (see writeWholeFile).
+const QRegularExpression &partName()
+{
+    static const QRegularExpression re(uR"(^.+\.xlsx\.[A-Za-z0-9]{6}$)"_s);
+    return re;
+}
+// A spreadsheet program's lock beside a workbook it has open.
+const QRegularExpression &lockName()
+{
+    static const QRegularExpression re(uR"(^\.~lock\.(.+)#$)"_s);
+    return re;
+}
+
+QString notePath(const QString &workbook)
+{
+    const QFileInfo info(workbook);
+    return info.dir().filePath(u"."_s + info.fileName() + u".written"_s);
+}
+
+// Size and modification time as the note keeps them; empty when the entry is missing.
+QByteArray stampOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + '\n';
+}
+
+} // namespace
+
+bool noteWrittenWorkbook(const QString &path)
+{
+    const QByteArray stamp = stampOf(path);
+    const QString note = notePath(path);
+    QFile::remove(note);
+    return !stamp.isEmpty() && writeNewFile(note, stamp);
+}
+
+bool changedSinceWritten(const QString &path)
+{
+    QFile note(notePath(path));
+    if (!note.open(QIODevice::ReadOnly))
+        return false; // never handed to the user: written by a run killed before it could be
+    const QByteArray noted = note.read(128);
+    const QByteArray now = stampOf(path);
+    return !now.isEmpty() && noted.endsWith('\n') && now != noted;
+}
+
+QStringList changedWorkbooks()
+{
+    QStringList out;
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty())
+        return out;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (const auto m = noteName().match(name); m.hasMatch() && changedSinceWritten(dir.filePath(m.captured(1))))
+            out << dir.filePath(m.captured(1));
+    return out;
+}
+
 void removeStaleTemporaries(const QDateTime &before)
 {
     const QString folder = temporaryFolder();
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString path = dir.filePath(name);
+    const auto stale = [&](const QString &path) {
         struct stat st;
         // The entry's own time, a link's included, not that of what it leads to.
-        if (!ownEntry(path, &st)
-            || qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 >= before.toMSecsSinceEpoch())
-            continue;
-        removeOwnEntry(path);
+        return ownEntry(path, &st)
+            && qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 < before.toMSecsSinceEpoch();
+    };
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        if (workbookName().match(name).hasMatch()) {
+            // What the user saved into stays, with its note, so that it is still known as theirs.
+            if (stale(path) && !changedSinceWritten(path)) {
+                removeOwnEntry(path);
+                QFile::remove(notePath(path));
+            }
+        } else if ((copyName().match(name).hasMatch() || partName().match(name).hasMatch()) && stale(path)) {
+            removeOwnEntry(path);
+        }
+    }
+    // Notes and locks of workbooks that are gone.
+    for (const QString &name : names) {
+        const auto note = noteName().match(name);
+        const auto lock = lockName().match(name);
+        const QString of = note.hasMatch() ? note.captured(1) : lock.hasMatch() ? lock.captured(1) : QString();
+        const QString path = dir.filePath(name);
+        if (!of.isEmpty() && !QFileInfo::exists(dir.filePath(of)) && stale(path))
+            removeOwnEntry(path);
     }
 }
 

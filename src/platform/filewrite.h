@@ -29,10 +29,20 @@ QString temporaryFolder();
 // What a write says when temporaryFolder() is empty.
 QString noTemporaryFolder();
 
-// Removes what runs that were killed left in temporaryFolder(): every entry of this user last
-// changed before `before`, the start of this run, following no link. Only one instance runs at a
-// time.
+// Removes what runs that were killed left in temporaryFolder(): the program's own files of this
+// user (workbooks, copies being read, files being written) last changed before `before`, the start
+// of this run, following no link. A workbook changed after it was written (see
+// noteWrittenWorkbook) stays, and so does every file of another name: the user saved it there from
+// the spreadsheet program. Only one instance runs at a time.
 void removeStaleTemporaries(const QDateTime &before);
+
+// Notes the size and modification time of a workbook just written into temporaryFolder(), in a
+// hidden file beside it, so that this run and the next can tell whether the user saved into it.
+bool noteWrittenWorkbook(const QString &path);
+// Whether a workbook noted by noteWrittenWorkbook has another size or modification time now.
+bool changedSinceWritten(const QString &path);
+// The workbooks of temporaryFolder() that were changed after they were written.
+QStringList changedWorkbooks();
 
 // A copy of a file, made in temporaryFolder() to be read there: the file itself is only read, and
 // nothing that lies beside it (a journal another account put there) comes along. Owner-only;

@@ -3,6 +3,7 @@
 // replaces the data it shows (nor saves its work over it first).
 #include "../app/fixture.h"
 #include "../design/billeditordata.h"
+#include "../platform/privatehome.h"
 
 #include "app/backupstore.h"
 #include "catalogue/ui/frmdatabase.h"
@@ -17,6 +18,7 @@
 #include "optimise/ui/frmyhmain.h"
 #include "platform/keys.h"
 #include "platform/mdi.h"
+#include "platform/showworkbook.h"
 #include "project/ui/frmaddgcmc.h"
 #include "project/ui/frmaddgczhmc.h"
 #include "project/ui/frmmcgcgl.h"
@@ -71,6 +73,8 @@ private slots:
     void restoreClosesTheJobWindow();
     void refusedSourceKeepsTheDrawing_data();
     void refusedSourceKeepsTheDrawing();
+    void quittingKeepsAWorkbookTheUserSaved_data();
+    void quittingKeepsAWorkbookTheUserSaved();
 
 private:
     void showMain(shell::MDIMain &w);
@@ -560,6 +564,54 @@ void TstWorkWindows::refusedSourceKeepsTheDrawing()
     QVERIFY(draw->hasUnsavedChanges());
     QCOMPARE(draw->picture().lists().LineLast, drawn.LineLast);
     QCOMPARE(draw->picture().lists().LineArr[0], drawn.LineArr[0]);
+}
+
+void TstWorkWindows::quittingKeepsAWorkbookTheUserSaved_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("one of two saved into") << true;
+    QTest::newRow("none saved into") << false;
+}
+
+// Two exported workbooks are open in the spreadsheet program; the user typed into one and saved it
+// there. 退出 keeps that one, in the documents folder, and says where; the other goes. With nothing
+// saved into, nothing is said.
+void TstWorkWindows::quittingKeepsAWorkbookTheUserSaved()
+{
+    QFETCH(bool, saved);
+    QTemporaryDir root;
+    const testfixture::PrivateHome home(root.path());
+    shell::MDIMain w;
+    showMain(w);
+    platform::Workbook book;
+    book.addSheet(u"采购"_s).setText(0, 0, u"采购数量"_s);
+    QString typedInto, untouched;
+    QVERIFY(platform::showWorkbook(&w, book, u"材料统计"_s, &typedInto));
+    QVERIFY(platform::showWorkbook(&w, book, u"材料优化"_s, &untouched));
+    QFile f(typedInto);
+    QByteArray bytes;
+    if (saved) {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll() + QByteArray(300, '5');
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+    }
+
+    m_fx->msgs->clear();
+    w.findChild<QAction *>(u"mnuExit"_s)->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFileInfo::exists(untouched));
+    const QString kept = root.filePath(u"home/Documents/"_s + QFileInfo(typedInto).fileName());
+    if (!saved) {
+        QVERIFY(m_fx->msgs->shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(typedInto) && !QFileInfo::exists(kept));
+        return;
+    }
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"以下导出的工作簿在导出后修改并保存过，已保留在：\n"_s + kept});
+    QFile k(kept);
+    QVERIFY(k.open(QIODevice::ReadOnly));
+    QCOMPARE(k.readAll(), bytes);
 }
 
 QTEST_MAIN(TstWorkWindows)
