@@ -182,6 +182,9 @@ Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QS
         if (!platform::execBound(main, u"DELETE FROM "_s + platform::ident(to) + u"."_s + platform::ident(table), {},
                                  &err)
             || !platform::execBound(main, inserts->at(i), {}, &err)) {
+            // A row the table does not take (a number twice) is the file's fault, said in words.
+            if (err.contains(u"constraint failed"_s))
+                err = toOther ? u"有不符合备份表要求的数据（如重复的编号）"_s : u"备份文件中有不符合数据库要求的数据（如重复的编号）"_s;
             platform::setError(error, u"%1：%2"_s.arg(table, err));
             return Copy::Failed;
         }

@@ -167,35 +167,25 @@ QString noTemporaryFolder() { return u"无法创建只有本用户能访问的�
 
 namespace {
 
-// The names the program gives its files in temporaryFolder(): shown workbooks and the writer's own
-// ("统计报表-Ab12Cd.xlsx", "workbook-Ab12Cd.xlsx"), the notes of what a workbook was written with,
-// copies of files being read and the engine's files beside them.
-const QRegularExpression &workbookName()
+// The names the program gives its files in temporaryFolder(), and a spreadsheet program's lock
+// beside a workbook it has open.
+struct OwnNames
 {
-    static const QRegularExpression re(uR"(^.+-[A-Za-z0-9]{6}\.xlsx$)"_s);
-    return re;
-}
-const QRegularExpression &noteName()
+    // Shown workbooks and the writer's own ("统计报表-Ab12Cd.xlsx", "workbook-Ab12Cd.xlsx").
+    QRegularExpression workbook{uR"(^.+-[A-Za-z0-9]{6}\.xlsx$)"_s};
+    // The note of what a workbook was written with; the workbook's name captured.
+    QRegularExpression note{uR"(^\.(.+-[A-Za-z0-9]{6}\.xlsx)\.written$)"_s};
+    // Copies of files being read, and the engine's files beside them.
+    QRegularExpression copy{uR"(^source-[A-Za-z0-9]{6}\.db(-journal|-wal|-shm)?$)"_s};
+    // A workbook's bytes on their way to its name (see writeWholeFile).
+    QRegularExpression part{uR"(^.+\.xlsx\.[A-Za-z0-9]{6}$)"_s};
+    QRegularExpression lock{uR"(^\.~lock\.(.+)#$)"_s};
+};
+
+const OwnNames &own()
 {
-    static const QRegularExpression re(uR"(^\.(.+-[A-Za-z0-9]{6}\.xlsx)\.written$)"_s);
-    return re;
-}
-const QRegularExpression &copyName()
-{
-    static const QRegularExpression re(uR"(^source-[A-Za-z0-9]{6}\.db(-journal|-wal|-shm)?$)"_s);
-    return re;
-}
-// A workbook's bytes on their way to its name (see writeWholeFile).
-const QRegularExpression &partName()
-{
-    static const QRegularExpression re(uR"(^.+\.xlsx\.[A-Za-z0-9]{6}$)"_s);
-    return re;
-}
-// A spreadsheet program's lock beside a workbook it has open.
-const QRegularExpression &lockName()
-{
-    static const QRegularExpression re(uR"(^\.~lock\.(.+)#$)"_s);
-    return re;
+    static const OwnNames names;
+    return names;
 }
 
 QString notePath(const QString &workbook)
@@ -242,7 +232,7 @@ QStringList changedWorkbooks()
         return out;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (const auto m = noteName().match(name); m.hasMatch() && changedSinceWritten(dir.filePath(m.captured(1))))
+        if (const auto m = own().note.match(name); m.hasMatch() && changedSinceWritten(dir.filePath(m.captured(1))))
             out << dir.filePath(m.captured(1));
     return out;
 }
@@ -262,20 +252,20 @@ void removeStaleTemporaries(const QDateTime &before)
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        if (workbookName().match(name).hasMatch()) {
+        if (own().workbook.match(name).hasMatch()) {
             // What the user saved into stays, with its note, so that it is still known as theirs.
             if (stale(path) && !changedSinceWritten(path)) {
                 removeOwnEntry(path);
                 QFile::remove(notePath(path));
             }
-        } else if ((copyName().match(name).hasMatch() || partName().match(name).hasMatch()) && stale(path)) {
+        } else if ((own().copy.match(name).hasMatch() || own().part.match(name).hasMatch()) && stale(path)) {
             removeOwnEntry(path);
         }
     }
     // Notes and locks of workbooks that are gone.
     for (const QString &name : names) {
-        const auto note = noteName().match(name);
-        const auto lock = lockName().match(name);
+        const auto note = own().note.match(name);
+        const auto lock = own().lock.match(name);
         const QString of = note.hasMatch() ? note.captured(1) : lock.hasMatch() ? lock.captured(1) : QString();
         const QString path = dir.filePath(name);
         if (!of.isEmpty() && !QFileInfo::exists(dir.filePath(of)) && stale(path))

@@ -533,6 +533,7 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         {u"foreign"_s, u"此文件不是备份文件"_s},
         {u"gone"_s, u"文件不存在。"_s},
         {u"pipe"_s, u"这不是一个普通文件。"_s},
+        {u"duplicate"_s, u"配件：备份文件中有不符合数据库要求的数据（如重复的编号）"_s},
     };
     if (reasons.contains(breakage))
         QVERIFY2(store.lastError().startsWith(reasons.value(breakage)), qPrintable(store.lastError()));
