@@ -438,6 +438,7 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched_data()
     QTest::newRow("a database without the backup tables") << u"foreign"_s << StoreResult::CannotOpen;
     // Reading a pipe would wait for a writer for ever.
     QTest::newRow("a pipe") << u"pipe"_s << StoreResult::CannotOpen;
+    QTest::newRow("no room to copy it") << u"full"_s << StoreResult::CannotOpen;
 }
 
 void TstBackup::restoreFailureLeavesDatabaseUntouched()
@@ -507,7 +508,12 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
-    QCOMPARE(store.restoreFrom(path), expected);
+    std::optional<testfixture::FileSizeLimit> limit;
+    if (breakage == u"full")
+        limit.emplace(rlim_t(1000));
+    const StoreResult got = store.restoreFrom(path);
+    limit.reset();
+    QCOMPARE(got, expected);
     if (expected == StoreResult::Done) {
         for (const QString &table : backupTables())
             QCOMPARE(rowCount(mainDb(), table), 0);
@@ -533,6 +539,7 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         {u"foreign"_s, u"此文件不是备份文件"_s},
         {u"gone"_s, u"文件不存在。"_s},
         {u"pipe"_s, u"这不是一个普通文件。"_s},
+        {u"full"_s, u"磁盘已满，无法在临时文件夹中复制此文件。"_s},
         {u"duplicate"_s, u"配件：备份文件中有不符合数据库要求的数据（如重复的编号）"_s},
     };
     if (reasons.contains(breakage))
