@@ -37,7 +37,7 @@ QStringList &temporaryWorkbooks()
 void removeAtExit(const QString &file)
 {
     if (temporaryWorkbooks().isEmpty() && QCoreApplication::instance())
-        qAddPostRoutine([] { removeShownWorkbooks(); });
+        qAddPostRoutine(removeShownWorkbooks);
     temporaryWorkbooks().append(file);
 }
 
@@ -86,7 +86,7 @@ void offerCopy(QWidget *parent, const QString &file, const QString &stem)
 
 } // namespace
 
-QStringList removeShownWorkbooks()
+void removeShownWorkbooks()
 {
     // The note of each stays, so that a save after this (the spreadsheet program may still have the
     // workbook open) is still known as the user's at the next start.
@@ -94,6 +94,10 @@ QStringList removeShownWorkbooks()
         if (!changedSinceWritten(file))
             QFile::remove(file);
     temporaryWorkbooks().clear();
+}
+
+QStringList keepSavedWorkbooks()
+{
     QStringList kept;
     for (const QString &file : changedWorkbooks()) {
         const QString target = keepingPlace(file);

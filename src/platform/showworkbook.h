@@ -18,10 +18,13 @@ namespace platform {
 bool showWorkbook(QWidget *parent, const Workbook &book, const QString &fileStem, QString *path = nullptr);
 
 // Removes the workbooks shown so far that are as they were written; runs by itself when the
-// program ends. Every workbook of the temporary folder that the user saved into after it was
-// written (this run's or an earlier one's) is kept: moved into the user's documents folder, where
-// the user looks for files and the system does not clean up. Returns where each kept workbook now
-// is (in the temporary folder still when it could not be moved), for telling the user.
-QStringList removeShownWorkbooks();
+// program ends. Those the user saved into after they were written stay (see keepSavedWorkbooks).
+void removeShownWorkbooks();
+
+// Moves every workbook of the temporary folder that the user saved into after it was written (this
+// run's or an earlier one's) into the user's documents folder, where the user looks for files and
+// the system does not clean up. Returns where each now is (in the temporary folder still when it
+// could not be moved), for telling the user; empty when there was none.
+QStringList keepSavedWorkbooks();
 
 } // namespace platform

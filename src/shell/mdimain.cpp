@@ -344,7 +344,8 @@ void MDIMain::closeEvent(QCloseEvent *event)
     savePlacement();
     event->accept();
     // Exported workbooks go with the program; those the user saved into are kept, and said where.
-    if (const QStringList kept = platform::removeShownWorkbooks(); !kept.isEmpty()) {
+    platform::removeShownWorkbooks();
+    if (const QStringList kept = platform::keepSavedWorkbooks(); !kept.isEmpty()) {
         QStringList shown;
         for (const QString &file : kept)
             shown << QDir::toNativeSeparators(file);

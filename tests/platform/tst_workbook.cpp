@@ -677,7 +677,8 @@ void TstWorkbook::aWorkbookSavedIntoIsKept()
     const QString documents = root.path() + u"/home/Documents/"_s + QFileInfo(path).fileName();
     QStringList said;
     if (cleaning == u"end"_s) {
-        said = removeShownWorkbooks();
+        removeShownWorkbooks();
+        said = keepSavedWorkbooks();
         if (save == u"after the end"_s) {
             QVERIFY(said.isEmpty());
             QVERIFY(!QFileInfo::exists(path));
@@ -689,7 +690,8 @@ void TstWorkbook::aWorkbookSavedIntoIsKept()
     if (cleaning == u"start"_s || save == u"after the end"_s) {
         QCOMPARE(QFileInfo::exists(path), kept);
         // The end of the run that followed takes it to the documents folder.
-        said = removeShownWorkbooks();
+        removeShownWorkbooks();
+        said = keepSavedWorkbooks();
     }
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(said, kept ? QStringList{documents} : QStringList());
