@@ -58,50 +58,42 @@ std::optional<QHash<QString, QStringList>> tableColumns(QSqlDatabase main, const
     return columns;
 }
 
-enum class Copy { Done, NotOpened, Failed };
-
-// Empties each backup table on one side and refills it from the other, by position, inside the
-// engine: the file at `otherPath` is attached to the main connection, and everything happens in
-// one transaction there. Source field i goes to target column i; a source with more columns than
-// the target fails, fewer leave the rest null. Every table is checked before the first row
-// changes. NotOpened: the file is missing or is not a database.
-Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QString *error)
+// The file at `path` attached to the main connection as kOther while this lives.
+class Attached
 {
-    // Attaching a missing file would make an empty one.
-    if (!QFileInfo(otherPath).isFile()) {
-        platform::setError(error, u"文件不存在：%1"_s.arg(otherPath));
-        return Copy::NotOpened;
-    }
-    QString err;
-    if (!platform::execBound(main, u"ATTACH DATABASE ? AS "_s + platform::ident(kOther), {otherPath}, &err)) {
-        platform::setError(error, err);
-        return Copy::NotOpened;
-    }
-    struct Detach
+public:
+    Attached(QSqlDatabase main, const QString &path, QString *error) : m_db(main)
     {
-        QSqlDatabase db;
-        ~Detach()
-        {
-            QSqlQuery q(db);
-            q.exec(u"DETACH DATABASE "_s + platform::ident(kOther));
-        }
-    } detach{main};
-
-    // The copy a backup fills is moved into place only after its commit reached the disk, and a
-    // copy left by a failure or a crash is thrown away: a rollback journal on disk would protect
-    // nothing. The main database keeps its own journal.
-    if (toOther
-        && !platform::execBound(main, u"PRAGMA "_s + platform::ident(kOther) + u".journal_mode = MEMORY"_s, {}, &err)) {
-        platform::setError(error, err);
-        return Copy::Failed;
+        m_attached = platform::execBound(main, u"ATTACH DATABASE ? AS "_s + platform::ident(kOther), {path}, error);
     }
+    ~Attached()
+    {
+        if (!m_attached)
+            return;
+        QSqlQuery q(m_db);
+        q.exec(u"DETACH DATABASE "_s + platform::ident(kOther));
+    }
+    bool isAttached() const { return m_attached; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_attached = false;
+};
+
+// The statement that refills each backup table on one side from the other (kOther attached), by
+// position, after every table was checked: source field i goes to target column i; a source with
+// more columns than the target fails, fewer leave the rest null. nullopt with *error (the table
+// and why) when a table does not fit.
+std::optional<QStringList> copyStatements(QSqlDatabase main, bool toOther, QString *error)
+{
     const QString from = toOther ? u"main"_s : kOther;
     const QString to = toOther ? kOther : u"main"_s;
+    QString err;
     const auto sources = tableColumns(main, from, &err);
     const auto targets = sources ? tableColumns(main, to, &err) : std::nullopt;
     if (!targets) {
         platform::setError(error, err);
-        return Copy::Failed;
+        return std::nullopt;
     }
     QStringList inserts;
     for (const QString &table : backupTables()) {
@@ -119,7 +111,7 @@ Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QS
                 table, u"表“%1”：来源有 %2 列，目标只有 %3 列"_s.arg(table).arg(fields).arg(target.size()));
         if (!problem.isEmpty()) {
             platform::setError(error, problem);
-            return Copy::Failed;
+            return std::nullopt;
         }
         // A backup names no columns where the counts agree: the template's tables and indexes are
         // the main database's, so the engine copies rows and index entries as they are stored. A
@@ -138,6 +130,44 @@ Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QS
         inserts << u"INSERT OR FAIL INTO "_s + into + u" SELECT * FROM "_s + platform::ident(from) + u"."_s
                        + platform::ident(table);
     }
+    return inserts;
+}
+
+enum class Copy { Done, NotOpened, Failed };
+
+// Empties each backup table on one side and refills it from the other, by position, inside the
+// engine: the file at `otherPath` is attached to the main connection, and everything happens in
+// one transaction there. Every table is checked before the first row changes. NotOpened: the file
+// is missing or is not a database.
+Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QString *error)
+{
+    // Attaching a missing file would make an empty one.
+    if (!QFileInfo(otherPath).isFile()) {
+        platform::setError(error, u"文件不存在：%1"_s.arg(otherPath));
+        return Copy::NotOpened;
+    }
+    QString err;
+    const Attached attached(main, otherPath, &err);
+    if (!attached.isAttached()) {
+        platform::setError(error, err);
+        return Copy::NotOpened;
+    }
+
+    // The copy a backup fills is moved into place only after its commit reached the disk, and a
+    // copy left by a failure or a crash is thrown away: a rollback journal on disk would protect
+    // nothing. The main database keeps its own journal. The copy carries this version's mark.
+    if (toOther
+        && (!platform::execBound(main, u"PRAGMA "_s + platform::ident(kOther) + u".journal_mode = MEMORY"_s, {}, &err)
+            || !platform::execBound(main,
+                                    u"PRAGMA "_s + platform::ident(kOther) + u".user_version = "_s
+                                        + QString::number(kSchemaVersion),
+                                    {}, &err))) {
+        platform::setError(error, err);
+        return Copy::Failed;
+    }
+    const auto inserts = copyStatements(main, toOther, error);
+    if (!inserts)
+        return Copy::Failed;
 
     // Only the written file is locked for writing: its commit is its own, without a super-journal
     // across both files.
@@ -146,11 +176,15 @@ Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QS
         platform::setError(error, tx.errorText());
         return Copy::Failed;
     }
+    const QString to = toOther ? kOther : u"main"_s;
     for (qsizetype i = 0; i < backupTables().size(); ++i) {
         const QString &table = backupTables().at(i);
         if (!platform::execBound(main, u"DELETE FROM "_s + platform::ident(to) + u"."_s + platform::ident(table), {},
                                  &err)
-            || !platform::execBound(main, inserts.at(i), {}, &err)) {
+            || !platform::execBound(main, inserts->at(i), {}, &err)) {
+            // A row the table does not take (a number twice) is the file's fault, said in words.
+            if (err.contains(u"constraint failed"_s))
+                err = toOther ? u"有不符合备份表要求的数据（如重复的编号）"_s : u"备份文件中有不符合数据库要求的数据（如重复的编号）"_s;
             platform::setError(error, u"%1：%2"_s.arg(table, err));
             return Copy::Failed;
         }
@@ -240,14 +274,43 @@ void removeStaleBackupTemporaries(const QString &folder)
             QFile::remove(dir.filePath(name));
 }
 
-QString restoreSourceProblem(const QString &path)
+RestoreSource::RestoreSource(const QString &path) : m_source(path)
 {
-    if (isProgramDatabase(path))
-        return u"这是程序自己的数据库文件，不是备份文件，不能用来还原。请选择备份文件（*.MBK）。"_s;
-    return accessDatabaseProblem(path);
+    const auto refuse = [this](StoreResult result, const QString &why) {
+        m_check = result;
+        m_problem = why;
+    };
+    if (m_source.isOwnDatabase()) {
+        refuse(StoreResult::CannotOpen, u"这是程序自己的数据库文件，不是备份文件，不能用来还原。请选择备份文件（*.MBK）。"_s);
+        return;
+    }
+    if (!m_source.problem().isEmpty()) {
+        refuse(StoreResult::CannotOpen, m_source.problem());
+        return;
+    }
+    QSqlDatabase main = mainDb();
+    if (!main.isOpen()) {
+        refuse(StoreResult::CopyFailed, u"主数据库未打开"_s);
+        return;
+    }
+    QString err;
+    const Attached attached(main, m_source.copyPath(), &err);
+    const auto columns = attached.isAttached() ? tableColumns(main, kOther, &err) : std::nullopt;
+    if (!columns)
+        refuse(StoreResult::CannotOpen, u"此文件不是数据库，或已损坏。"_s);
+    else if (columns->isEmpty())
+        refuse(StoreResult::CannotOpen, u"此文件不是备份文件，其中没有要还原的数据表。"_s);
+    else if (!copyStatements(main, false, &err))
+        refuse(StoreResult::CopyFailed, err);
 }
 
 StoreResult BackupStore::restoreFrom(const QString &sourcePath)
+{
+    const RestoreSource source(sourcePath);
+    return restoreFrom(source);
+}
+
+StoreResult BackupStore::restoreFrom(const RestoreSource &source)
 {
     m_error.clear();
     QSqlDatabase main = mainDb();
@@ -255,12 +318,11 @@ StoreResult BackupStore::restoreFrom(const QString &sourcePath)
         m_error = u"主数据库未打开"_s;
         return StoreResult::CopyFailed;
     }
-    if (const QString problem = restoreSourceProblem(sourcePath); !problem.isEmpty()) {
-        m_error = problem;
-        return StoreResult::CannotOpen;
+    if (source.check() != StoreResult::Done) {
+        m_error = source.problem();
+        return source.check();
     }
-
-    switch (copyAllTables(main, sourcePath, false, &m_error)) {
+    switch (copyAllTables(main, source.m_source.copyPath(), false, &m_error)) {
     case Copy::Done:
         break;
     case Copy::NotOpened:

@@ -3,6 +3,8 @@
 // bak.mdb, and restore of those tables from such a file. Rows are copied by position inside the
 // engine (the other file attached to the main connection), 编号 and every link column included,
 // so all links between tables survive.
+#include "sourcedatabase.h"
+
 #include <QString>
 
 namespace app {
@@ -23,11 +25,27 @@ QString backupTargetPath(const QString &folder, const QString &fileName);
 // journals. A backup calls it first; only one instance runs, so none of them is in use.
 void removeStaleBackupTemporaries(const QString &folder);
 
-// Why `path` cannot be a restore's source, "" when it may be: the program's own database files
-// (the empty template bak.mdb above all, which would empty every table) are no backup, whatever
-// name or link leads to them, and Access (Jet) files, which the engine cannot read. Asked before
-// the user is asked anything; restoreFrom asks again.
-QString restoreSourceProblem(const QString &path);
+// A backup file chosen for a restore, checked before the user is asked anything: it can be read,
+// it is a database of this version or an older one, it is none of the program's own database
+// files (the empty template bak.mdb above all, which would empty every table, whatever name or
+// link leads to it), and its 25 tables fit the main database's. The restore then reads the
+// private copy that was checked.
+class RestoreSource
+{
+public:
+    explicit RestoreSource(const QString &path);
+
+    // Done when it may be restored; CannotOpen (not a backup that can be read) or CopyFailed (a
+    // table is missing or wider than the main database's) with problem() saying why.
+    StoreResult check() const { return m_check; }
+    QString problem() const { return m_problem; }
+
+private:
+    friend class BackupStore;
+    SourceDatabase m_source;
+    StoreResult m_check = StoreResult::Done;
+    QString m_problem;
+};
 
 class BackupStore
 {
@@ -39,10 +57,10 @@ public:
     // an existing file) only when all 25 tables were copied; otherwise nothing is left behind.
     StoreResult backupTo(const QString &targetPath);
 
-    // Refuses the program's own database files (CannotOpen), checks that the file holds the 25
-    // tables with no more columns than the main database's, then empties and refills them in one
-    // transaction on MainConn. On failure the database is unchanged.
+    // Refuses a file that fails RestoreSource's checks, then empties and refills the 25 tables
+    // from it in one transaction on MainConn. On failure the database is unchanged.
     StoreResult restoreFrom(const QString &sourcePath);
+    StoreResult restoreFrom(const RestoreSource &source);
 
 private:
     QString m_error;

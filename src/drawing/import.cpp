@@ -4,6 +4,7 @@
 #include "store.h"
 
 #include "app/maindb.h"
+#include "app/sourcedatabase.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 
@@ -103,32 +104,32 @@ bool ResetDrawingTables(QString *error, const QStringList &searchFolders, Drawin
     return true;
 }
 
-ImportStatus ImportOldDatabase(const QString &path, QString *error, DrawingFileGaps *gaps)
+ImportStatus readOldDatabase(const QString &path, OldDatabase *old, QString *error)
 {
-    if (app::isProgramDatabase(path)) {
+    const app::SourceDatabase source(path);
+    if (source.isOwnDatabase()) {
         fail(error, u"不能导入程序自己的数据库"_s);
         return ImportStatus::OwnDatabase;
     }
-    if (const QString access = app::accessDatabaseProblem(path); !access.isEmpty()) {
-        fail(error, access);
+    if (!source.problem().isEmpty()) {
+        fail(error, source.problem());
         return ImportStatus::CannotOpen;
     }
     QList<TableCopy> copies;
     {
         QString err;
-        if (!platform::openSqlite(kOldConn, path, &err)) {
-            fail(error, QFileInfo::exists(path) ? u"文件不是数据库，或已损坏（%1）"_s.arg(err) : err);
+        if (!platform::openSqlite(kOldConn, source.copyPath(), &err)) {
+            fail(error, u"此文件不是数据库，或已损坏。"_s);
             return ImportStatus::CannotOpen;
         }
         bool read = false;
         { // the store lets go of the connection before it is closed
-            const DrawingStore old(QSqlDatabase::database(kOldConn, false));
-            read = old.readTables(importTables(), &copies);
-            err = old.lastError();
+            const DrawingStore older(QSqlDatabase::database(kOldConn, false));
+            read = older.readTables(importTables(), &copies);
         }
         platform::closeConnection(kOldConn);
         if (!read) {
-            fail(error, err);
+            fail(error, u"无法读取文件中的数据表，文件可能已损坏。"_s);
             return ImportStatus::CannotOpen;
         }
     }
@@ -136,24 +137,38 @@ ImportStatus ImportOldDatabase(const QString &path, QString *error, DrawingFileG
         fail(error, u"文件中没有可导入的数据表"_s);
         return ImportStatus::CannotOpen;
     }
+    old->copies = std::move(copies);
+    old->folder = QFileInfo(path).absolutePath();
+    return ImportStatus::Done;
+}
 
+ImportStatus replaceFromOldDatabase(const OldDatabase &old, QString *error, DrawingFileGaps *gaps)
+{
     DrawingStore store;
     platform::TransactionGuard guard(store.db());
     if (!guard.isActive()) {
         fail(error, guard.errorText());
         return ImportStatus::Failed;
     }
-    if (!store.replaceTables(copies)) {
+    if (!store.replaceTables(old.copies)) {
         fail(error, store.lastError());
         return ImportStatus::Failed;
     }
-    if (!ResetDrawingTables(error, {QFileInfo(path).absolutePath()}, gaps))
+    if (!ResetDrawingTables(error, {old.folder}, gaps))
         return ImportStatus::Failed;
     if (!guard.commit()) {
         fail(error, guard.errorText());
         return ImportStatus::Failed;
     }
     return ImportStatus::Done;
+}
+
+ImportStatus ImportOldDatabase(const QString &path, QString *error, DrawingFileGaps *gaps)
+{
+    OldDatabase old;
+    if (const ImportStatus read = readOldDatabase(path, &old, error); read != ImportStatus::Done)
+        return read;
+    return replaceFromOldDatabase(old, error, gaps);
 }
 
 } // namespace drawing

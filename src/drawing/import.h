@@ -1,6 +1,8 @@
 #pragma once
 // Import of an older main database and the rebuilding of the drawing library from the drawing
 // files that its door/window types name.
+#include "librarytypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +23,26 @@ struct DrawingFileGaps
     QStringList unreadable; // found, but not a drawing file that could be read
 };
 
+// An older main database read for an import: the rows of each table of the import list, and the
+// folder it lies in, where its drawing files are looked for too.
+struct OldDatabase
+{
+    QList<TableCopy> copies;
+    QString folder;
+};
+
+// Reads the file at `path` for an import, before anything is asked or replaced; the file is only
+// read (see app::SourceDatabase). CannotOpen: the file is missing, an Access (Jet) database, not
+// a database or damaged, written by a newer version, or holds none of the import tables; *error
+// says which, in the user's words.
+ImportStatus readOldDatabase(const QString &path, OldDatabase *old, QString *error = nullptr);
+
 // Replaces the import tables of the main database by the older database's rows (field by field by
 // position), then rebuilds the drawing library; all in one transaction, so that a failure leaves
-// the main database unchanged. CannotOpen: the file is missing, an Access (Jet) database, not a
-// database, or holds none of the import tables; *error says which.
+// the main database unchanged.
+ImportStatus replaceFromOldDatabase(const OldDatabase &old, QString *error = nullptr, DrawingFileGaps *gaps = nullptr);
+
+// readOldDatabase, then replaceFromOldDatabase.
 ImportStatus ImportOldDatabase(const QString &path, QString *error = nullptr, DrawingFileGaps *gaps = nullptr);
 
 // Empties the library (arcs included) and gives every type, in table order, the drawing number n

@@ -32,13 +32,27 @@ QStringList &temporaryWorkbooks()
     return files;
 }
 
-// Removed when the program ends: the spreadsheet program has read the file by then, and what the
-// user wants to keep was saved elsewhere.
+// Removed when the program ends unless the user saved into it: the spreadsheet program has read
+// the file by then.
 void removeAtExit(const QString &file)
 {
     if (temporaryWorkbooks().isEmpty() && QCoreApplication::instance())
         qAddPostRoutine(removeShownWorkbooks);
     temporaryWorkbooks().append(file);
+}
+
+// Where a kept workbook goes: the user's documents folder, else the home folder; a name not taken.
+QString keepingPlace(const QString &file)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QFileInfo info(file);
+    const QDir dir(folder);
+    QString target = dir.filePath(info.fileName());
+    for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+        target = dir.filePath(u"%1 (%2).%3"_s.arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    return target;
 }
 
 void offerCopy(QWidget *parent, const QString &file, const QString &stem)
@@ -74,9 +88,23 @@ void offerCopy(QWidget *parent, const QString &file, const QString &stem)
 
 void removeShownWorkbooks()
 {
+    // The note of each stays, so that a save after this (the spreadsheet program may still have the
+    // workbook open) is still known as the user's at the next start.
     for (const QString &file : std::as_const(temporaryWorkbooks()))
-        QFile::remove(file);
+        if (!changedSinceWritten(file))
+            QFile::remove(file);
     temporaryWorkbooks().clear();
+}
+
+QStringList keepSavedWorkbooks()
+{
+    QStringList kept;
+    for (const QString &file : changedWorkbooks()) {
+        const QString target = keepingPlace(file);
+        // A move to another disk is a copy that is removed again when it fails.
+        kept << (QFile::rename(file, target) ? target : file);
+    }
+    return kept;
 }
 
 bool showWorkbook(QWidget *parent, const Workbook &book, const QString &fileStem, QString *path)
@@ -103,6 +131,7 @@ bool showWorkbook(QWidget *parent, const Workbook &book, const QString &fileStem
         showError(parent, error);
         return false;
     }
+    noteWrittenWorkbook(file);
     removeAtExit(file);
     if (path)
         *path = file;

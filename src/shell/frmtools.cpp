@@ -58,13 +58,16 @@ void FrmTools::onBackup()
     platform::execDialog(&dialog);
 }
 
-// The import replaces the catalogue, types, jobs and drawings wholesale, so it asks first.
+// The import replaces the catalogue, types, jobs and drawings wholesale, so it asks first, once
+// the chosen file was read.
 void FrmTools::onImport()
 {
-    if (!platform::confirm(this, withUnsavedWork(u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s),
-                           u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No))
-        return;
-    drawing::ui::chooseAndImportOldDatabase(this, closeWorkWindows);
+    drawing::ui::chooseAndImportOldDatabase(this, [this] {
+        return platform::confirm(this,
+                                 withUnsavedWork(u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s),
+                                 u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No)
+            && closeWorkWindows();
+    });
 }
 
 void FrmTools::onRestore()
@@ -73,11 +76,29 @@ void FrmTools::onRestore()
         platform::messages().openFileName(this, u"选择要还原的备份文件（.MBK）"_s, QString(), u"打开数据库(*.MBK)"_s);
     if (path.isEmpty())
         return;
+    // Tells why the restore did not go through; false when it did.
+    const auto refused = [&](StoreResult result, const QString &why) {
+        switch (result) {
+        case StoreResult::Done:
+            return false;
+        case StoreResult::CannotOpen:
+            platform::showError(this, u"无法打开备份文件：%1\n%2"_s.arg(QDir::toNativeSeparators(path), why));
+            return true;
+        case StoreResult::TemplateMissing:
+        case StoreResult::CannotWrite:
+        case StoreResult::CopyFailed:
+            // The restore runs in one transaction: nothing of the main database changed. The cause
+            // tells the user which table of the backup did not fit.
+            platform::inform(this, why.isEmpty() ? u"复制出错!"_s : u"复制出错!\n"_s + why, u"提示"_s,
+                             platform::MsgIcon::None);
+            return true;
+        }
+        return true;
+    };
     // Refused before the question: the work windows would close for nothing.
-    if (const QString problem = restoreSourceProblem(path); !problem.isEmpty()) {
-        platform::showError(this, u"无法打开备份文件：%1\n%2"_s.arg(QDir::toNativeSeparators(path), problem));
+    const RestoreSource source(path);
+    if (refused(source.check(), source.problem()))
         return;
-    }
     if (!platform::confirm(this,
                            withUnsavedWork(u"还原将用备份文件中的数据替换当前的材料、门窗、工程数据和图库，是否继续？"_s),
                            u"提示"_s, platform::MsgButtons::YesNo, platform::MsgDefault::No))
@@ -86,23 +107,9 @@ void FrmTools::onRestore()
         return;
 
     BackupStore store;
-    switch (store.restoreFrom(path)) {
-    case StoreResult::Done:
+    const StoreResult result = store.restoreFrom(source);
+    if (!refused(result, store.lastError()))
         platform::inform(this, u"数据恢复完毕！"_s);
-        return;
-    case StoreResult::CannotOpen:
-        platform::showError(this, u"无法打开备份文件：%1\n%2"_s.arg(QDir::toNativeSeparators(path), store.lastError()));
-        return;
-    case StoreResult::TemplateMissing:
-    case StoreResult::CannotWrite:
-    case StoreResult::CopyFailed:
-        // The restore ran in one transaction: nothing of the main database changed. The cause tells
-        // the user which table of the backup did not fit.
-        platform::inform(this,
-                         store.lastError().isEmpty() ? u"复制出错!"_s : u"复制出错!\n"_s + store.lastError(),
-                         u"提示"_s, platform::MsgIcon::None);
-        return;
-    }
 }
 
 } // namespace shell

@@ -25,10 +25,12 @@
 #include "platform/mdi.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/showworkbook.h"
 #include "platform/unsavedwork.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -343,6 +345,14 @@ void MDIMain::closeEvent(QCloseEvent *event)
     }
     savePlacement();
     event->accept();
+    // Exported workbooks go with the program; those the user saved into are kept, and said where.
+    platform::removeShownWorkbooks();
+    if (const QStringList kept = platform::keepSavedWorkbooks(); !kept.isEmpty()) {
+        QStringList shown;
+        for (const QString &file : kept)
+            shown << QDir::toNativeSeparators(file);
+        platform::inform(this, u"以下导出的工作簿在导出后修改并保存过，已保留在：\n"_s + shown.join(u'\n'));
+    }
 }
 
 void MDIMain::CloseActiveChild()

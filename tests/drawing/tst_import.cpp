@@ -57,6 +57,7 @@ private slots:
     void failureLeavesMainDatabaseUnchanged();
     void cannotOpen_data();
     void cannotOpen();
+    void newerVersionIsRefusedByName();
     void ownDatabaseIsRefused_data();
     void ownDatabaseIsRefused();
     void missingSourceTableKeepsRows();
@@ -170,9 +171,10 @@ void TstImport::cannotOpen_data()
     QTest::addColumn<QByteArray>("content"); // without a fixture; empty: no file
     QTest::addColumn<QString>("cause");      // the second line of the message, "%1" the path
     const QString access = u"这是 Access (Jet) 数据库文件，本程序不能读取 Access (Jet) 数据库文件。"_s;
-    QTest::newRow("missing") << QString() << QByteArray() << u"文件不存在：%1"_s;
+    QTest::newRow("missing") << QString() << QByteArray() << u"文件不存在。"_s;
+    // In the user's words, not the engine's.
     QTest::newRow("not a database") << QString() << QByteArray("this is not a database file, not at all........")
-                                    << u"文件不是数据库，或已损坏（file is not a database"_s;
+                                    << u"此文件不是数据库，或已损坏。"_s;
     QTest::newRow("Access 97 (Jet)") << u"jet.mdb"_s << QByteArray() << access;
     QTest::newRow("Access 2007 (ACE)") << u"ace.accdb"_s << QByteArray() << access;
 }
@@ -204,6 +206,26 @@ void TstImport::cannotOpen()
     platform::closeConnection(kOld);
     QCOMPARE(drawing::ImportOldDatabase(m_oldPath, &err), ImportStatus::CannotOpen);
     QCOMPARE(rowCount(app::mainDb(), u"图"_s), 1);
+}
+
+// A newer version's database may hold what this one would drop: it is refused, named.
+void TstImport::newerVersionIsRefusedByName()
+{
+    makeOld();
+    QString err;
+    QVERIFY(platform::openSqlite(kOld, m_oldPath, &err));
+    QVERIFY(exec(QSqlDatabase::database(kOld), u"PRAGMA user_version = %1"_s.arg(app::kSchemaVersion + 1)));
+    platform::closeConnection(kOld);
+    QSqlDatabase db = app::mainDb();
+    const QList<QVariantList> jobs = rows(db, u"SELECT * FROM \"工程\""_s);
+    QVERIFY(!drawing::ui::ImportOldDatabase(nullptr, m_oldPath));
+    QCOMPARE(m_fx->msgs->texts(),
+             QStringList{u"无法打开数据库！\n“%1”由较新版本的 Velmorra 写入（版本 %2，本程序为版本 %3），本程序不能读取。"
+                         "请使用较新版本的程序。"_s.arg(QFileInfo(m_oldPath).fileName())
+                             .arg(app::kSchemaVersion + 1)
+                             .arg(app::kSchemaVersion)});
+    QCOMPARE(rows(db, u"SELECT * FROM \"工程\""_s), jobs);
+    QCOMPARE(rowCount(db, u"图"_s), 1);
 }
 
 void TstImport::ownDatabaseIsRefused_data()

@@ -2,10 +2,12 @@
 // of it was written; a full disk, a missing folder or a settings file that cannot be written is
 // reported and costs nothing that was there.
 #include "filelimit.h"
+#include "privatehome.h"
 #include "platform/filewrite.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -49,6 +51,7 @@ private slots:
     void unwritableSettingsAreReported();
     void foreignSettingsLinesDoNotBlockSaves_data();
     void foreignSettingsLinesDoNotBlockSaves();
+    void killedRunsLeftoversGoUsersFilesStay();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -224,6 +227,39 @@ void TstFileWrite::foreignSettingsLinesDoNotBlockSaves()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"JOP.ini"_s});
     SettingsStore::useFile(QString());
+}
+
+// What runs killed in the middle left in the temporary folder (a copy being read with its journal,
+// a workbook on its way to its name, notes and locks of workbooks gone) goes at the next start;
+// what the user saved there stays, and so does what this run is using.
+void TstFileWrite::killedRunsLeftoversGoUsersFilesStay()
+{
+    const testfixture::PrivateHome home(m_dir->path());
+    const QDir temp(temporaryFolder());
+    QVERIFY(temp.absolutePath().startsWith(m_dir->path()));
+    const QDateTime start = QDateTime::currentDateTime();
+    const auto make = [&](const QString &name, const QDateTime &changed) {
+        QFile f(temp.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1 && f.flush()
+            && f.setFileTime(changed, QFileDevice::FileModificationTime);
+    };
+    const QDateTime old = start.addDays(-1);
+    const QStringList leftovers = {u"source-Ab12Cd.db"_s, u"source-Ab12Cd.db-journal"_s,
+                                   u"统计-Xy34Zw.xlsx.Qw12Er"_s, u".~lock.统计-Gone12.xlsx#"_s,
+                                   u".统计-Gone12.xlsx.written"_s};
+    const QStringList staying = {u"采购单.xlsx"_s, u"备注.txt"_s, u"source-Now123.db"_s};
+    for (const QString &name : leftovers)
+        QVERIFY(make(name, old));
+    QVERIFY(make(staying.at(0), old));
+    QVERIFY(make(staying.at(1), old));
+    QVERIFY(make(staying.at(2), start.addSecs(5)));
+
+    removeStaleTemporaries(start);
+    QStringList left = temp.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = staying;
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_GUILESS_MAIN(TstFileWrite)

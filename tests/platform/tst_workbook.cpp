@@ -1,4 +1,5 @@
 #include "filelimit.h"
+#include "privatehome.h"
 #include "platform/filewrite.h"
 #include "platform/scriptedmessages.h"
 #include "platform/showworkbook.h"
@@ -6,6 +7,7 @@
 #include "zipparts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +134,8 @@ private slots:
     void showWorkbookOpensAFreshFile();
     void showWorkbookFailures();
     void copyOverAnOldFileKeepsItOnAFullDisk();
+    void aWorkbookSavedIntoIsKept_data();
+    void aWorkbookSavedIntoIsKept();
 
 private:
     QTemporaryDir m_dir;
@@ -607,6 +611,97 @@ void TstWorkbook::copyOverAnOldFileKeepsItOnAFullDisk()
     QVERIFY2(seam->lastText().contains(QDir::toNativeSeparators(target)), qPrintable(seam->lastText()));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old copy"));
+}
+
+namespace {
+bool saveAs(const QString &path, const QByteArray &bytes, const QDateTime &time)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush()
+        && f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+void TstWorkbook::aWorkbookSavedIntoIsKept_data()
+{
+    QTest::addColumn<QString>("save");     // what the user did in the spreadsheet program
+    QTest::addColumn<QString>("cleaning"); // which cleaning came first
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("untouched, at the end") << u"none"_s << u"end"_s << false;
+    QTest::newRow("untouched, at the next start") << u"none"_s << u"start"_s << false;
+    QTest::newRow("saved with more rows, at the end") << u"grown"_s << u"end"_s << true;
+    QTest::newRow("saved with more rows, at the next start") << u"grown"_s << u"start"_s << true;
+    QTest::newRow("saved at the same size, at the end") << u"same size"_s << u"end"_s << true;
+    QTest::newRow("saved at the same size, at the next start") << u"same size"_s << u"start"_s << true;
+    // The spreadsheet program still had it open when the program ended.
+    QTest::newRow("saved after the program ended") << u"after the end"_s << u"end"_s << true;
+    // The spreadsheet program's own save dialog opens in the workbook's folder.
+    QTest::newRow("saved under another name beside it") << u"another name"_s << u"start"_s << false;
+}
+
+// An exported workbook the user saved into (采购数量 typed in) survives the program's end and the
+// next start's cleaning; it ends in the user's documents folder, said where. One left as written
+// goes; a file the user saved beside it under another name stays.
+void TstWorkbook::aWorkbookSavedIntoIsKept()
+{
+    QFETCH(QString, save);
+    QFETCH(QString, cleaning);
+    QFETCH(bool, kept);
+    QTemporaryDir root;
+    const testfixture::PrivateHome home(root.path());
+    installScriptedMessages();
+    Workbook book;
+    book.addSheet(u"采购"_s).setText(0, 0, u"采购数量"_s);
+    QString path;
+    QVERIFY(showWorkbook(nullptr, book, u"材料统计"_s, &path));
+    QVERIFY(path.startsWith(root.path() + u"/tmp/"_s));
+    const QByteArray written = contents(path);
+    const QDateTime later = QFileInfo(path).lastModified().addSecs(5);
+    QByteArray saved = written;
+    if (save == u"grown"_s)
+        saved += QByteArray(512, 'r');
+    else if (save == u"same size"_s)
+        saved[saved.size() - 1] = saved.back() ^ 1;
+    const QString other = QFileInfo(path).dir().filePath(u"采购单.xlsx"_s);
+    if (save == u"another name"_s)
+        QVERIFY(saveAs(other, saved + "other", later.addDays(-2)));
+    else if (save != u"none"_s && save != u"after the end"_s)
+        QVERIFY(saveAs(path, saved, later));
+
+    const QString documents = root.path() + u"/home/Documents/"_s + QFileInfo(path).fileName();
+    QStringList said;
+    if (cleaning == u"end"_s) {
+        removeShownWorkbooks();
+        said = keepSavedWorkbooks();
+        if (save == u"after the end"_s) {
+            QVERIFY(said.isEmpty());
+            QVERIFY(!QFileInfo::exists(path));
+            saved += "later";
+            QVERIFY(saveAs(path, saved, later));
+        }
+    }
+    removeStaleTemporaries(QDateTime::currentDateTime().addSecs(60));
+    if (cleaning == u"start"_s || save == u"after the end"_s) {
+        QCOMPARE(QFileInfo::exists(path), kept);
+        // The end of the run that followed takes it to the documents folder.
+        removeShownWorkbooks();
+        said = keepSavedWorkbooks();
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(said, kept ? QStringList{documents} : QStringList());
+    QCOMPARE(QFileInfo::exists(documents), kept);
+    if (kept)
+        QCOMPARE(contents(documents), saved);
+    // Nothing of it stays in the temporary folder once it went: no note, no copy.
+    removeStaleTemporaries(QDateTime::currentDateTime().addSecs(60));
+    QCOMPARE(QDir(temporaryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             save == u"another name"_s ? QStringList{QFileInfo(other).fileName()} : QStringList());
 }
 
 QTEST_MAIN(TstWorkbook)

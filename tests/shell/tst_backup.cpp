@@ -2,6 +2,7 @@
 #include "../platform/filelimit.h"
 
 #include "app/backupstore.h"
+#include "drawing/import.h"
 #include "shell/frmsavefile.h"
 #include "shell/frmtools.h"
 
@@ -14,6 +15,7 @@
 #include <QUuid>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -209,6 +211,8 @@ private slots:
     void restoreFailureLeavesDatabaseUntouched_data();
     void restoreFailureLeavesDatabaseUntouched();
     void restoreOlderBackupWithFewerColumns();
+    void aJournalBesideTheSourceChangesNothing_data();
+    void aJournalBesideTheSourceChangesNothing();
     void storedValuesSurviveBackupAndRestore_data();
     void storedValuesSurviveBackupAndRestore();
     void restoreBuildsIndexesFromTheRows();
@@ -287,9 +291,15 @@ void TstBackup::backupReplacesExistingFile()
     QVERIFY(writeFile(path, "not a database"));
     QVERIFY(fillAllTables(mainDb()));
 
+    // An earlier backup readable by everyone; its clients and prices become the owner's only.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
     BackupStore store;
     QCOMPARE(store.backupTo(path), StoreResult::Done);
     QCOMPARE(filesIn(folder()), QStringList{u"old.MBK"_s});
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
     const Snapshot now = snapshot(mainDb());
     QVERIFY(withFile(path, [&](QSqlDatabase bak) { return snapshot(bak) == now; }));
 }
@@ -422,6 +432,13 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched_data()
     QTest::newRow("a copy of the template is a backup like any other") << u"template copy"_s << StoreResult::Done;
     QTest::newRow("the warehouse database") << u"warehouse"_s << StoreResult::CannotOpen;
     QTest::newRow("the account database") << u"accounts"_s << StoreResult::CannotOpen;
+    QTest::newRow("written by a newer version") << u"newer"_s << StoreResult::CannotOpen;
+    // The engine would take an empty file for an empty database.
+    QTest::newRow("an empty file") << u"empty"_s << StoreResult::CannotOpen;
+    QTest::newRow("a database without the backup tables") << u"foreign"_s << StoreResult::CannotOpen;
+    // Reading a pipe would wait for a writer for ever.
+    QTest::newRow("a pipe") << u"pipe"_s << StoreResult::CannotOpen;
+    QTest::newRow("no room to copy it") << u"full"_s << StoreResult::CannotOpen;
 }
 
 void TstBackup::restoreFailureLeavesDatabaseUntouched()
@@ -473,13 +490,30 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
         path = platform::dataFile(kWarehouseFile);
     } else if (breakage == u"accounts") {
         path = platform::dataFile(kUserFile);
+    } else if (breakage == u"newer") {
+        QVERIFY(withFile(path, [](QSqlDatabase b) {
+            return exec(b, u"PRAGMA user_version = %1"_s.arg(kSchemaVersion + 1));
+        }));
+    } else if (breakage == u"empty") {
+        QVERIFY(writeFile(path, {}));
+    } else if (breakage == u"foreign") {
+        QVERIFY(writeFile(path, {}));
+        QVERIFY(withFile(path, [](QSqlDatabase b) { return exec(b, u"CREATE TABLE 账目 (a INTEGER)"_s); }));
+    } else if (breakage == u"pipe") {
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     const QByteArray mainBytes = [] {
         QFile f(platform::dataFile(kMainFile));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
-    QCOMPARE(store.restoreFrom(path), expected);
+    std::optional<testfixture::FileSizeLimit> limit;
+    if (breakage == u"full")
+        limit.emplace(rlim_t(1000));
+    const StoreResult got = store.restoreFrom(path);
+    limit.reset();
+    QCOMPARE(got, expected);
     if (expected == StoreResult::Done) {
         for (const QString &table : backupTables())
             QCOMPARE(rowCount(mainDb(), table), 0);
@@ -496,6 +530,20 @@ void TstBackup::restoreFailureLeavesDatabaseUntouched()
     }
     if (breakage == u"access")
         QVERIFY2(store.lastError().contains(u"Access (Jet)"_s), qPrintable(store.lastError()));
+    // Named, and why, in the user's words.
+    const QMap<QString, QString> reasons = {
+        {u"newer"_s, u"“bad.MBK”由较新版本的 Velmorra 写入（版本 %1，本程序为版本 %2）"_s.arg(kSchemaVersion + 1)
+                         .arg(kSchemaVersion)},
+        {u"junk"_s, u"此文件不是数据库，或已损坏。"_s},
+        {u"empty"_s, u"此文件不是数据库，或已损坏。"_s},
+        {u"foreign"_s, u"此文件不是备份文件"_s},
+        {u"gone"_s, u"文件不存在。"_s},
+        {u"pipe"_s, u"这不是一个普通文件。"_s},
+        {u"full"_s, u"磁盘已满，无法在临时文件夹中复制此文件。"_s},
+        {u"duplicate"_s, u"配件：备份文件中有不符合数据库要求的数据（如重复的编号）"_s},
+    };
+    if (reasons.contains(breakage))
+        QVERIFY2(store.lastError().startsWith(reasons.value(breakage)), qPrintable(store.lastError()));
 
     // No transaction is left open: the next restore goes through.
     QCOMPARE(store.restoreFrom(good), StoreResult::Done);
@@ -524,6 +572,64 @@ void TstBackup::restoreOlderBackupWithFewerColumns()
     QVERIFY(q.value(3).isNull());
     QVERIFY(q.value(4).isNull());
     QVERIFY(!q.next());
+}
+
+void TstBackup::aJournalBesideTheSourceChangesNothing_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("restore") << false;
+    QTest::newRow("import of an older database") << true;
+}
+
+// Another account put a rollback journal beside a backup, in a folder it may write: replayed, the
+// journal would turn the backup's rows into its own. The restore (and the import) bring the
+// backup's rows, and write neither the backup nor the journal.
+void TstBackup::aJournalBesideTheSourceChangesNothing()
+{
+    QFETCH(bool, import);
+    QVERIFY(fillAllTables(mainDb()));
+    const QString path = folder() + u"/周备份.MBK"_s;
+    BackupStore store;
+    QCOMPARE(store.backupTo(path), StoreResult::Done);
+    const auto jobName = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        return q.exec(u"SELECT \"工程名称\" FROM \"工程\" WHERE \"编号\" = 10"_s) && q.next() ? q.value(0).toString()
+                                                                                        : QString();
+    };
+    const QString backupsJob = jobName(mainDb());
+    QVERIFY(!backupsJob.isEmpty());
+
+    // The other account's copy: one job renamed. A transaction on it left open gives a journal of
+    // its pages, which is put beside the backup.
+    const QString other = folder() + u"/other.db"_s;
+    QVERIFY(QFile::copy(path, other));
+    const QVariantList renamed{u"他人的工程"_s};
+    QVERIFY(withFile(other, [&](QSqlDatabase b) {
+        return exec(b, u"UPDATE \"工程\" SET \"工程名称\" = ? WHERE \"编号\" = 10"_s, renamed);
+    }));
+    QVERIFY(withFile(other, [&](QSqlDatabase b) {
+        return exec(b, u"PRAGMA synchronous = OFF"_s) && exec(b, u"BEGIN"_s)
+            && exec(b, u"UPDATE \"工程\" SET \"工程名称\" = ? WHERE \"编号\" = 10"_s, {u"改"_s})
+            && QFile::copy(other + u"-journal"_s, path + u"-journal"_s) && exec(b, u"ROLLBACK"_s);
+    }));
+    // The journal is a live one: a file opened beside it takes the other account's rows.
+    const QString probe = folder() + u"/probe.MBK"_s;
+    QVERIFY(QFile::copy(path, probe) && QFile::copy(path + u"-journal"_s, probe + u"-journal"_s));
+    QVERIFY(withFile(probe, [&](QSqlDatabase b) { return jobName(b) == renamed.first().toString(); }));
+
+    const QByteArray backupBytes = readAll(path);
+    const QByteArray journalBytes = readAll(path + u"-journal"_s);
+    QVERIFY(!journalBytes.isEmpty());
+    QVERIFY(changeAllTables(mainDb()));
+    if (import) {
+        QString err;
+        QCOMPARE(drawing::ImportOldDatabase(path, &err), drawing::ImportStatus::Done);
+    } else {
+        QCOMPARE(store.restoreFrom(path), StoreResult::Done);
+    }
+    QCOMPARE(jobName(mainDb()), backupsJob);
+    QCOMPARE(readAll(path), backupBytes);
+    QCOMPARE(readAll(path + u"-journal"_s), journalBytes);
 }
 
 void TstBackup::storedValuesSurviveBackupAndRestore_data()
@@ -697,7 +803,8 @@ void TstBackup::windowsBackUpAndRestore()
     QCOMPARE(msgs->texts(), (QStringList{kRestoreQuestion, u"数据恢复完毕！"_s}));
     QCOMPARE(snapshot(mainDb()), original);
 
-    // A failing restore says so and why; the database keeps its rows.
+    // A backup that does not fit says so and why before anything is asked; the database keeps its
+    // rows.
     QVERIFY(changeAllTables(mainDb()));
     const Snapshot changed = snapshot(mainDb());
     const QString bad = folder() + u"/坏.MBK"_s;
@@ -707,8 +814,7 @@ void TstBackup::windowsBackUpAndRestore()
     msgs->answers = {platform::MsgAnswer::Yes};
     msgs->fileNames << bad;
     restore->click();
-    QCOMPARE(msgs->shown.size(), 2);
-    QCOMPARE(msgs->shown.first().text, kRestoreQuestion);
+    QCOMPARE(msgs->shown.size(), 1);
     const QString failure = msgs->lastText();
     QVERIFY2(failure.startsWith(u"复制出错!\n"_s) && failure.contains(u"配件"_s) && failure.contains(u"列"_s),
              qPrintable(failure));
@@ -719,7 +825,7 @@ void TstBackup::windowsBackUpAndRestore()
     msgs->answers = {platform::MsgAnswer::Yes};
     msgs->fileNames << folder() + u"/not-there.MBK"_s;
     restore->click();
-    QCOMPARE(msgs->shown.size(), 2);
+    QCOMPARE(msgs->shown.size(), 1);
     QCOMPARE(msgs->shown.last().title, u"出错"_s);
     QVERIFY(msgs->lastText().contains(u"not-there.MBK"_s));
 

@@ -6,7 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The tools window offers the import of an older main database, after a question.
+// The tools window offers the import of an older main database: the chosen file is read first, and
+// only one that can be imported leads to the question.
 class TstToolsImport : public QObject
 {
     Q_OBJECT
@@ -58,9 +59,10 @@ void TstToolsImport::declinedQuestionChangesNothing()
     m_fx->msgs->answers = answers;
     m_fx->msgs->fileNames = {older};
     tools.findChild<QPushButton *>(u"CmdImport"_s)->click();
-    QCOMPARE(m_fx->msgs->shown.size(), 1); // only the question
+    QCOMPARE(m_fx->msgs->shown.size(), 1); // only the question, after the file was chosen
+    QCOMPARE(m_fx->msgs->shown.first().text, u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s);
     QCOMPARE(m_fx->msgs->shown.first().defaultButton, platform::MsgDefault::No);
-    QCOMPARE(m_fx->msgs->fileNames, QStringList{older});
+    QVERIFY(m_fx->msgs->fileNames.isEmpty());
     QCOMPARE(testfixture::rowCount(app::mainDb(), u"材料厂家"_s), 1);
 }
 
@@ -79,7 +81,8 @@ void TstToolsImport::importReplacesTheCatalogue()
     QVERIFY(!q.next());
 }
 
-// The file dialog opens in the data folder, where the live cl.mdb is the first file offered.
+// The file dialog opens in the data folder, where the live cl.mdb is the first file offered. It is
+// refused before anything is asked.
 void TstToolsImport::liveDatabaseIsRefused()
 {
     QVERIFY(testfixture::exec(app::mainDb(), u"INSERT INTO 图 (编号, 图名) VALUES (1, '图一')"_s));
@@ -88,8 +91,7 @@ void TstToolsImport::liveDatabaseIsRefused()
     m_fx->msgs->answers = {platform::MsgAnswer::Yes};
     m_fx->msgs->fileNames = {platform::dataFile(app::kMainFile)};
     tools.findChild<QPushButton *>(u"CmdImport"_s)->click();
-    QCOMPARE(m_fx->msgs->texts(), (QStringList{u"导入旧数据库将替换当前的材料、门窗、工程数据和图库，确认要导入吗？"_s,
-                                               u"不能导入当前正在使用的数据库，请选择旧版的数据库文件。"_s}));
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"不能导入当前正在使用的数据库，请选择旧版的数据库文件。"_s});
     QCOMPARE(testfixture::rowCount(app::mainDb(), u"图"_s), 1);
     QCOMPARE(testfixture::rowCount(app::mainDb(), u"Line"_s), 1);
     QCOMPARE(testfixture::rowCount(app::mainDb(), u"材料厂家"_s), 1);

@@ -3,6 +3,7 @@
 // replaces the data it shows (nor saves its work over it first).
 #include "../app/fixture.h"
 #include "../design/billeditordata.h"
+#include "../platform/privatehome.h"
 
 #include "app/backupstore.h"
 #include "catalogue/ui/frmdatabase.h"
@@ -17,6 +18,7 @@
 #include "optimise/ui/frmyhmain.h"
 #include "platform/keys.h"
 #include "platform/mdi.h"
+#include "platform/showworkbook.h"
 #include "project/ui/frmaddgcmc.h"
 #include "project/ui/frmaddgczhmc.h"
 #include "project/ui/frmmcgcgl.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using testfixture::exec;
@@ -68,6 +71,10 @@ private slots:
     void accessKeysDifferWithinAWindow();
     void restoreClosesTheJobWindow_data();
     void restoreClosesTheJobWindow();
+    void refusedSourceKeepsTheDrawing_data();
+    void refusedSourceKeepsTheDrawing();
+    void quittingKeepsAWorkbookTheUserSaved_data();
+    void quittingKeepsAWorkbookTheUserSaved();
 
 private:
     void showMain(shell::MDIMain &w);
@@ -331,15 +338,14 @@ void TstWorkWindows::restoreDoesNotSaveWhatItReplaces()
     QVERIFY(e && e->hasUnsavedChanges());
 
     m_fx->msgs->clear();
-    m_fx->msgs->fileNames = {import ? app::mainDb().databaseName() : backup};
+    m_fx->msgs->fileNames = {backup};
     m_fx->msgs->answers = {platform::MsgAnswer::Yes};
     w.ShowToolsWindow();
     QVERIFY(!m_fx->msgs->texts().contains(u"是否要保存？"_s));
     QTRY_VERIFY(!e);
     QVERIFY(w.mdiArea()->subWindowList().isEmpty());
     QCOMPARE(storedBill(3), stored);
-    if (!import)
-        QVERIFY(m_fx->msgs->texts().contains(u"数据恢复完毕！"_s));
+    QVERIFY(m_fx->msgs->texts().contains(import ? u"数据库已导入完毕。"_s : u"数据恢复完毕！"_s));
 }
 
 namespace {
@@ -474,6 +480,138 @@ void TstWorkWindows::restoreClosesTheJobWindow()
     if (stubborn)
         QVERIFY(!qobject_cast<project::ui::FrmOpenGC *>(open.first()->widget()));
     QCOMPARE(m_fx->msgs->texts().contains(u"数据恢复完毕！"_s), !stubborn);
+}
+
+void TstWorkWindows::refusedSourceKeepsTheDrawing_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("reason");
+    const QString notADatabase = u"此文件不是数据库，或已损坏。"_s;
+    QTest::newRow("restore from a file that is not a database") << false << u"junk"_s << notADatabase;
+    QTest::newRow("restore from a database that is not a backup")
+        << false << u"foreign"_s << u"此文件不是备份文件，其中没有要还原的数据表。"_s;
+    QTest::newRow("restore from a newer version's backup") << false << u"newer"_s << u"由较新版本的 Velmorra 写入"_s;
+    QTest::newRow("import of the live cl.mdb") << true << u"live"_s
+                                              << u"不能导入当前正在使用的数据库，请选择旧版的数据库文件。"_s;
+    QTest::newRow("import of the live cl.mdb through a link") << true << u"link"_s
+                                                              << u"不能导入当前正在使用的数据库，请选择旧版的数据库文件。"_s;
+    QTest::newRow("import of a file that is not a database") << true << u"junk"_s << notADatabase;
+}
+
+// A drawing with unsaved work is open; the chosen file cannot be restored or imported. It is
+// refused with its reason, in Chinese, before anything is asked: the drawing stays open with its
+// work.
+void TstWorkWindows::refusedSourceKeepsTheDrawing()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, source);
+    QFETCH(QString, reason);
+    shell::MDIMain w;
+    showMain(w);
+    w.ShowDrawWindow();
+    auto *draw = w.findChild<drawing::ui::FrmDraw *>();
+    QVERIFY(draw);
+    for (const QString &typed : {u"l"_s, u"1000,1000"_s, u"4000,1000"_s}) {
+        QTest::keyClicks(draw->TxtCommand, typed);
+        QTest::keyClick(draw->TxtCommand, Qt::Key_Return);
+    }
+    QTest::keyClick(draw->TxtCommand, Qt::Key_Escape);
+    QVERIFY(draw->hasUnsavedChanges());
+    const drawing::DrawingLists drawn = draw->picture().lists();
+    QCOMPARE(drawn.LineLast, qint16(0));
+
+    QString path = m_fx->dir->filePath(u"坏.MBK"_s);
+    if (source == u"junk"_s) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    } else if (source == u"foreign"_s || source == u"newer"_s) {
+        // A database of other tables; a backup marked by a later version.
+        if (source == u"newer"_s)
+            QCOMPARE(app::BackupStore().backupTo(path), app::StoreResult::Done);
+        QString err;
+        QVERIFY(platform::openSqlite(u"tst-source"_s, path, &err, true));
+        QVERIFY(exec(QSqlDatabase::database(u"tst-source"_s),
+                     source == u"newer"_s ? u"PRAGMA user_version = %1"_s.arg(app::kSchemaVersion + 1)
+                                          : u"CREATE TABLE 账目 (a INTEGER)"_s));
+        platform::closeConnection(u"tst-source"_s);
+    } else if (source == u"live"_s) {
+        path = platform::dataFile(app::kMainFile);
+    } else if (source == u"link"_s) {
+        path = m_fx->dir->filePath(u"CL.MDB"_s);
+        QVERIFY(QFile::link(platform::dataFile(app::kMainFile), path));
+    }
+
+    m_fx->msgs->fileNames = {path};
+    m_fx->msgs->answers = {platform::MsgAnswer::Yes, platform::MsgAnswer::Yes};
+    m_fx->msgs->onDialog = [import](QDialog *d) {
+        if (d->objectName() == u"frmTools"_s)
+            d->findChild<QPushButton *>(import ? u"CmdImport"_s : u"CmdRestore"_s)->click();
+        return int(QDialog::Rejected);
+    };
+    w.ShowToolsWindow();
+
+    QVERIFY(m_fx->msgs->fileNames.isEmpty());
+    QCOMPARE(m_fx->msgs->shown.size(), 1);
+    const QString said = m_fx->msgs->lastText();
+    QVERIFY2(said.startsWith(import ? u"无法打开数据库！"_s : u"无法打开备份文件："_s) || said.startsWith(reason),
+             qPrintable(said));
+    QVERIFY2(said.contains(reason), qPrintable(said));
+    QVERIFY2(!said.contains(u"database"_s, Qt::CaseInsensitive) && !said.contains(u"Unable"_s), qPrintable(said));
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w.findChild<drawing::ui::FrmDraw *>(), draw);
+    QVERIFY(draw->hasUnsavedChanges());
+    QCOMPARE(draw->picture().lists().LineLast, drawn.LineLast);
+    QCOMPARE(draw->picture().lists().LineArr[0], drawn.LineArr[0]);
+}
+
+void TstWorkWindows::quittingKeepsAWorkbookTheUserSaved_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("one of two saved into") << true;
+    QTest::newRow("none saved into") << false;
+}
+
+// Two exported workbooks are open in the spreadsheet program; the user typed into one and saved it
+// there. 退出 keeps that one, in the documents folder, and says where; the other goes. With nothing
+// saved into, nothing is said.
+void TstWorkWindows::quittingKeepsAWorkbookTheUserSaved()
+{
+    QFETCH(bool, saved);
+    QTemporaryDir root;
+    const testfixture::PrivateHome home(root.path());
+    shell::MDIMain w;
+    showMain(w);
+    platform::Workbook book;
+    book.addSheet(u"采购"_s).setText(0, 0, u"采购数量"_s);
+    QString typedInto, untouched;
+    QVERIFY(platform::showWorkbook(&w, book, u"材料统计"_s, &typedInto));
+    QVERIFY(platform::showWorkbook(&w, book, u"材料优化"_s, &untouched));
+    QFile f(typedInto);
+    QByteArray bytes;
+    if (saved) {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll() + QByteArray(300, '5');
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+    }
+
+    m_fx->msgs->clear();
+    w.findChild<QAction *>(u"mnuExit"_s)->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFileInfo::exists(untouched));
+    const QString kept = root.filePath(u"home/Documents/"_s + QFileInfo(typedInto).fileName());
+    if (!saved) {
+        QVERIFY(m_fx->msgs->shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(typedInto) && !QFileInfo::exists(kept));
+        return;
+    }
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"以下导出的工作簿在导出后修改并保存过，已保留在：\n"_s + kept});
+    QFile k(kept);
+    QVERIFY(k.open(QIODevice::ReadOnly));
+    QCOMPARE(k.readAll(), bytes);
 }
 
 QTEST_MAIN(TstWorkWindows)

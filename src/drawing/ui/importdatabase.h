@@ -20,7 +20,8 @@ bool ImportOldDatabase(QWidget *parent, const QString &path);
 QString drawingFileGapsText(const DrawingFileGaps &gaps);
 
 // Asks for an older cl.mdb (starting in the data folder) and imports it; false when cancelled.
-// `mayReplace`, when set, runs once a file is chosen; when it returns false nothing is imported.
+// `mayReplace`, when set, runs once the chosen file was read and found importable (a file that is
+// not is refused first, with its reason); when it returns false nothing is imported.
 bool chooseAndImportOldDatabase(QWidget *parent, const std::function<bool()> &mayReplace = {});
 
 } // namespace drawing::ui
