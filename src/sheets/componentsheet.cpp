@@ -89,6 +89,12 @@ QPointF mapLabel(double px, double py, SheetOutput output)
     return QPointF(x, y);
 }
 
+QRectF drawingBox(SheetOutput output)
+{
+    return output == SheetOutput::Paper ? QRectF(QPointF(0, 1000), QPointF(5500, 4917))
+                                        : QRectF(QPointF(0, 500), QPointF(5000, 4917));
+}
+
 const std::array<SheetSection, 4> &sheetSections()
 {
     static const std::array<SheetSection, 4> s = {SheetSection::Profiles, SheetSection::Steel,
@@ -265,6 +271,23 @@ QList<PlacedText> ComponentSheet::mappedLabels(SheetOutput output) const
     QList<PlacedText> out;
     for (const SheetLabel &l : labels)
         out << PlacedText{mapLabel(l.px, l.py, output), l.text};
+    return out;
+}
+
+QList<PlacedText> ComponentSheet::placedLabels(SheetOutput output, const platform::Surface &surface) const
+{
+    // On paper the frame and the title block border the box: a value's advance and line height,
+    // which end where its ink does, keep off their lines on the right and below.
+    constexpr double kPad = 15;
+    const QRectF room = output == SheetOutput::Paper ? drawingBox(output).adjusted(0, 0, -kPad, -kPad)
+                                                     : QRectF(0, 0, surface.width(), surface.height());
+    const QList<QLineF> lines = drawing && drawingRead ? drawing::dimensionLines(*drawing, drawingBox(output))
+                                                       : QList<QLineF>();
+    QList<PlacedText> out = mappedLabels(output);
+    for (PlacedText &v : out) {
+        if (!v.text.isEmpty())
+            v.at = drawing::placeValue(v.at, {surface.textWidth(v.text), surface.textHeight(v.text)}, room, lines);
+    }
     return out;
 }
 
@@ -478,7 +501,7 @@ bool drawSheetPicture(const ComponentSheet &sheet, platform::Surface &pic, QStri
 {
     // The values still belong on the picture when the drawing could not be read.
     drawSheetScreenPicture(pic, sheet.drawingRead ? sheet.drawing.get() : nullptr,
-                           sheet.mappedLabels(SheetOutput::Screen));
+                           sheet.placedLabels(SheetOutput::Screen, pic));
     return sheet.drawingRead || fail(error, sheet.drawingError);
 }
 
@@ -498,7 +521,7 @@ bool printSheet(const ComponentSheet &sheet, platform::Surface &target, QString 
 {
     if (!sheet.drawingRead)
         return fail(error, sheet.drawingError);
-    printSheetPage(target, {sheet.paperTitle(), sheet.rows, sheet.mappedLabels(SheetOutput::Paper),
+    printSheetPage(target, {sheet.paperTitle(), sheet.rows, sheet.placedLabels(SheetOutput::Paper, target),
                             sheet.drawing.get(), sheet.maker});
     return true;
 }
