@@ -10,6 +10,7 @@
 #include "project/dimensions.h"
 #include "project/projectstore.h"
 
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
