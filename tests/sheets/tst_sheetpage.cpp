@@ -465,6 +465,7 @@ void TstSheetPage::valuesStandWholeAndClearOfTheirLines()
         const QStringList faults = pagecheck::pageFaults(out.ops, a4);
         QVERIFY2(faults.isEmpty(), pagecheck::summary(faults).constData());
     } else {
+        // The screen's picture grows to hold a value at the drawing's edge.
         const QSizeF size = sheetPictureSize(sheet, out, {5100, 5000});
         out = RecordingSurface(size.width(), size.height());
         QVERIFY(drawSheetPicture(sheet, out));
@@ -479,11 +480,11 @@ void TstSheetPage::valuesStandWholeAndClearOfTheirLines()
     for (const QLineF &l : out.lines())
         QVERIFY2(!crossesBox(l, box), qPrintable(u"(%1,%2)-(%3,%4)"_s.arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2())));
 
-    // Written at its label's place the value would have run over: the case is one that bites.
-    const QRectF unplaced(room.topLeft() + mapLabel(label.x(), label.y(), SheetOutput::Paper)
-                              - drawingBox(SheetOutput::Paper).topLeft(),
-                          box.size());
+    // Written at its label's place the value would have run over on paper: the case is one that bites.
     if (paper) {
+        const QRectF unplaced(room.topLeft() + mapLabel(label.x(), label.y(), SheetOutput::Paper)
+                                  - drawingBox(SheetOutput::Paper).topLeft(),
+                              box.size());
         bool over = !room.contains(unplaced);
         for (const QLineF &l : out.lines())
             over = over || crossesBox(l, unplaced);
