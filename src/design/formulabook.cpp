@@ -4,6 +4,8 @@
 #include "design/formulatext.h"
 
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace design {
 
@@ -21,12 +23,36 @@ struct FormulaBook::Prepared
     qsizetype length = 0;
     QList<Use> uses;  // by entry
     CalProgram program;
+    // A formula in which no name is found reads no value: its outcome, once worked out, is that of
+    // every table of the set.
+    bool known = false;
+    float value = 0;
+    bool failed = false;
 };
 
 struct FormulaBook::NameSet
 {
     QStringList names;
-    QHash<QString, Prepared> formulas;
+    std::unordered_map<QString, Prepared> formulas; // which keeps each one in its place
+    // The same formulas by where their characters lie: a run evaluates the very strings of its bills
+    // sheet after sheet, which are then found without reading them through. A hit is checked against
+    // the text, so a string that took another's place is only a miss.
+    QHash<const QChar *, std::pair<const QString, Prepared> *> byText;
+    static constexpr qsizetype kMaxPlaces = 1 << 16;
+
+    Prepared &prepared(const QString &expr)
+    {
+        if (std::pair<const QString, Prepared> *known = byText.value(expr.constData()); known && known->first == expr)
+            return known->second;
+        auto it = formulas.find(expr);
+        if (it == formulas.end())
+            it = formulas.emplace(expr, prepare(names, expr)).first;
+        // Texts that come as fresh copies each time would only pile up here.
+        if (byText.size() >= kMaxPlaces)
+            byText.clear();
+        byText.insert(expr.constData(), &*it);
+        return it->second;
+    }
 };
 
 namespace {
@@ -79,6 +105,9 @@ void FormulaBook::Bound::bind()
     bool prepared = m_table->m_fastCase && entries.size() <= CalProgram::kSlots;
     unsigned seen = 0;  // digitBit of every character of the values so far
     QStringList names;
+    names.reserve(entries.size());
+    m_values.reserve(entries.size());
+    m_tokens.reserve(entries.size());
     for (qsizetype i = 0; prepared && i < entries.size(); ++i) {
         const MacroTable::Entry &e = entries[i];
         const QString &value = m_table->m_prepared[i].text;
@@ -134,12 +163,14 @@ float FormulaBook::Bound::eval(const QString &expr, bool *stepFailed)
         bind();
     if (!m_names || expr.size() > text::kMaxTextLength)
         return EvalFormula(expr, *m_table, stepFailed);
-    auto it = m_names->formulas.constFind(expr);
-    if (it == m_names->formulas.constEnd())
-        it = m_names->formulas.insert(expr, prepare(m_names->names, expr));
-    const Prepared &p = *it;
+    Prepared &p = m_names->prepared(expr);
     if (p.plain)
         return EvalFormula(expr, *m_table, stepFailed);
+    if (p.known) {
+        if (stepFailed)
+            *stepFailed = p.failed;
+        return p.value;
+    }
 
     // EvalFormula's bounds: the text's length after each replacement, the characters read in all.
     qsizetype length = p.length;
@@ -164,6 +195,11 @@ float FormulaBook::Bound::eval(const QString &expr, bool *stepFailed)
     }
     Cal cal;
     const float v = cal.Run(p.program, m_tokens, m_values);
+    if (p.uses.isEmpty()) {
+        p.known = true;
+        p.value = v;
+        p.failed = cal.stepFailed();
+    }
     if (stepFailed)
         *stepFailed = cal.stepFailed();
     return v;

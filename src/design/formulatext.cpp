@@ -174,6 +174,12 @@ ReplaceMode replaceMode(QStringView name, QStringView value)
 {
     if (name.isEmpty())
         return ReplaceMode::Nothing;
+    // A value of digits and points neither holds nor helps rebuild a name that has none of them,
+    // the common case of a dimension given in millimetres.
+    const auto digitOrPoint = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; };
+    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), digitOrPoint)
+        && std::none_of(name.begin(), name.end(), digitOrPoint))
+        return ReplaceMode::OnePass;
     Buffer upperValue;
     setUpper(upperValue, value);
     if (view(upperValue).contains(name))

@@ -471,6 +471,16 @@ std::optional<QList<qint64>> TypeStore::importTypes(qint64 seriesId, const QList
 
 // --- bills
 
+namespace {
+// The four value columns of a bill row, read through a query or the engine's reader alike.
+template <class Row>
+BillRow billRow(const Row &row)
+{
+    return {app::fieldText(row.value(0)), app::fieldText(row.value(1)), app::fieldText(row.value(2)),
+            app::fieldText(row.value(3))};
+}
+} // namespace
+
 std::optional<Bill> TypeStore::loadBill(qint64 typeId)
 {
     Bill bill;
@@ -485,10 +495,32 @@ std::optional<Bill> TypeStore::loadBill(qint64 typeId)
             return std::nullopt;
         }
         while (q->next())
-            bill.of(kind) << BillRow{app::fieldText(q->value(0)), app::fieldText(q->value(1)),
-                                     app::fieldText(q->value(2)), app::fieldText(q->value(3))};
+            bill.of(kind) << billRow(*q);
     }
     return bill;
+}
+
+std::optional<QList<Bill>> TypeStore::loadBills(const QList<qint64> &typeIds)
+{
+    QList<Bill> bills(typeIds.size());
+    for (BillKind kind : allBillKinds()) {
+        const BillTableInfo &info = billTableInfo(kind);
+        platform::RowReader read(m_db, u"SELECT "_s + columnList(info) + u" FROM "_s + platform::ident(info.table)
+                                           + u" WHERE \"窗号\" = ? ORDER BY rowid"_s);
+        for (qsizetype i = 0; i < typeIds.size(); ++i) {
+            if (!read.rerun({typeIds[i]})) {
+                fail(read.error());
+                return std::nullopt;
+            }
+            while (read.next())
+                bills[i].of(kind) << billRow(read);
+            if (!read.error().isEmpty()) {
+                fail(read.error());
+                return std::nullopt;
+            }
+        }
+    }
+    return bills;
 }
 
 bool TypeStore::insertBillRows(qint64 typeId, const Bill &bill)

@@ -70,6 +70,8 @@ public:
     // --- bills
     // The type's rows of the four tables, in stored order.
     std::optional<Bill> loadBill(qint64 typeId);
+    // The bills of many types, in the order of `typeIds`: each statement prepared once.
+    std::optional<QList<Bill>> loadBills(const QList<qint64> &typeIds);
     // Replaces the type's bill by `bill` in one transaction; every row gets a new 编号. Refused
     // without touching the tables when a count is not a number (*problem says which row) or when
     // the type no longer exists.

@@ -4,8 +4,11 @@
 // import. Coordinates are twips of the 9495 x 7935 drawing area, Y down.
 #include "platform/surface.h"
 
+#include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -214,6 +217,13 @@ void renderDrawing(platform::Surface &Obj, const DrawingLists &drawing, float L2
 // dimension line passes nearest to the text's anchor, no farther than `reach` drawing units; nothing
 // when no dimension line passes that near.
 std::optional<float> labelledLength(const DrawingLists &drawing, DrawPoint anchor, float reach = 600);
+
+// The dimension lines of a drawing as renderDrawing draws it into `box`.
+QList<QLineF> dimensionLines(const DrawingLists &drawing, const QRectF &box);
+// Where a value written by its top-left corner at `at`, `size` large, is read whole and clear: inside
+// `room`, moved back just far enough, and off any of `lines` it would cross, to the side its corner
+// stands on (the other side when that one leaves the room).
+QPointF placeValue(QPointF at, QSizeF size, const QRectF &room, const QList<QLineF> &lines = {});
 
 // A library number as the callers pass it: a whole number (sign allowed) in the 32-bit range,
 // blanks around it allowed.

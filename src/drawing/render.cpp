@@ -312,4 +312,70 @@ std::optional<float> labelledLength(const DrawingLists &drawing, DrawPoint ancho
     return length;
 }
 
+QList<QLineF> dimensionLines(const DrawingLists &drawing, const QRectF &box)
+{
+    // Mapped as render() maps them, through the single-precision box a surface is given.
+    const float L2 = float(box.left()), T2 = float(box.top()), R2 = float(box.right()), B2 = float(box.bottom());
+    const Mapping m{0, 0, double(L2), double(T2), (double(R2) - double(L2)) / double(kAreaWidth),
+                    (double(B2) - double(T2)) / double(kAreaHeight)};
+    QList<QLineF> lines;
+    for (int i = 0; i <= drawing.DimLast; ++i) {
+        const ThreePoints &e = drawing.DimArr[size_t(i)];
+        const std::optional<DimLine> l = dimensionLine(pt(m(e.P1)), pt(m(e.P2)), pt(m(e.P3)));
+        if (l && finite(l->d1) && finite(l->d2))
+            lines << QLineF(l->d1, l->d2);
+    }
+    return lines;
+}
+
+namespace {
+// What a line covers across its main direction (y for a mostly horizontal line, x for a mostly
+// vertical one) over the extent of `r` along it; nothing when it passes beside `r`.
+struct Across
+{
+    bool vertical;
+    double lo, hi;
+};
+
+std::optional<Across> across(const QLineF &l, const QRectF &r)
+{
+    const bool vertical = std::fabs(l.dy()) > std::fabs(l.dx());
+    const double a1 = vertical ? l.y1() : l.x1(), a2 = vertical ? l.y2() : l.x2();
+    const double c1 = vertical ? l.x1() : l.y1(), c2 = vertical ? l.x2() : l.y2();
+    const double from = std::max(std::min(a1, a2), vertical ? r.top() : r.left());
+    const double to = std::min(std::max(a1, a2), vertical ? r.bottom() : r.right());
+    if (!(from < to))
+        return std::nullopt;
+    const double u = c1 + (c2 - c1) * (from - a1) / (a2 - a1);
+    const double v = c1 + (c2 - c1) * (to - a1) / (a2 - a1);
+    const double lo = vertical ? r.left() : r.top(), hi = vertical ? r.right() : r.bottom();
+    if (std::max(u, v) <= lo || std::min(u, v) >= hi)
+        return std::nullopt;
+    return Across{vertical, std::min(u, v), std::max(u, v)};
+}
+} // namespace
+
+QPointF placeValue(QPointF at, QSizeF size, const QRectF &room, const QList<QLineF> &lines)
+{
+    QPointF p(std::max(room.left(), std::min(at.x(), room.right() - size.width())),
+              std::max(room.top(), std::min(at.y(), room.bottom() - size.height())));
+    // A sliver of paper between the value and the line, in proportion to the text.
+    const double gap = size.height() / 8;
+    for (const QLineF &l : lines) {
+        const std::optional<Across> c = across(l, QRectF(p, size));
+        if (!c)
+            continue;
+        const QPointF before = c->vertical ? QPointF(c->lo - gap - size.width(), p.y())
+                                           : QPointF(p.x(), c->lo - gap - size.height());
+        const QPointF after = c->vertical ? QPointF(c->hi + gap, p.y()) : QPointF(p.x(), c->hi + gap);
+        for (const QPointF q : {before, after}) {
+            if (room.contains(QRectF(q, size))) {
+                p = q;
+                break;
+            }
+        }
+    }
+    return p;
+}
+
 } // namespace drawing

@@ -5,6 +5,11 @@
 #include "platform/numtext.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <tuple>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +37,47 @@ NamedDimension dimension(const QSqlQuery &q, int name, int value, int x, int y)
     return {text(q, name), text(q, value), q.value(x).toDouble(), q.value(y).toDouble()};
 }
 
-// The same from the engine's row: RowReader yields the fields as the driver does.
-NamedDimension dimension(const platform::RowReader &r, int name, int value, int x, int y)
+// The texts of one read that come back row after row (the names, and values such as 1500 or 60),
+// decoded once: every row holding the same stored bytes shares one string, so a read of thousands of
+// lines makes a few hundred strings rather than one for each field.
+class RecurringTexts
 {
-    return {app::fieldText(r.value(name)), app::fieldText(r.value(value)), r.value(x).toDouble(),
-            r.value(y).toDouble()};
+public:
+    // The field as app::fieldText gives it.
+    QString text(const platform::RowReader &r, int column)
+    {
+        if (r.type(column) != platform::RowReader::Field::Text)
+            return app::fieldText(r.value(column));
+        const QByteArrayView bytes = r.utf8(column);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        auto it = m_known.find(key);
+        if (it == m_known.end())
+            it = m_known.emplace(std::string(key), app::fieldText(r.value(column))).first;
+        return it->second;
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_known;
+};
+
+// A number field as QVariant::toDouble gives it, without the variant for the numbers it holds.
+double fieldNumber(const platform::RowReader &r, int column)
+{
+    const platform::RowReader::Field type = r.type(column);
+    return type == platform::RowReader::Field::Real || type == platform::RowReader::Field::Integer
+               ? r.real(column)
+               : r.value(column).toDouble();
+}
+
+// The same from the engine's row: RowReader yields the fields as the driver does.
+NamedDimension dimension(const platform::RowReader &r, RecurringTexts &texts, int name, int value, int x, int y)
+{
+    return {texts.text(r, name), texts.text(r, value), fieldNumber(r, x), fieldNumber(r, y)};
 }
 
 const QString kSelectDims = u"SELECT \"MC\",\"schar\",\"Px\",\"Py\" FROM \"标注\" WHERE \"MCNUM\"=? ORDER BY rowid"_s;
@@ -44,6 +85,9 @@ const QString kSelectComponentRows = u"SELECT \"CBN\",\"CMC\",\"MC\",\"MCZ\",\"P
                                      u"WHERE \"MCBN\"=? AND \"CBN\"=? AND \"CMC\"=? ORDER BY rowid"_s;
 const QString kSelectComponentKeys = u"SELECT \"CBN\",\"CMC\" FROM \"标注2\" WHERE \"MCBN\"=? GROUP BY \"CBN\",\"CMC\" "
                                      u"ORDER BY \"CBN\",\"CMC\""_s;
+// Every component row of a line in one read, in the index's order: no sorting.
+const QString kSelectLineComponentRows = u"SELECT \"CBN\",\"CMC\",\"MC\",\"MCZ\",\"Px\",\"Py\",\"Count\" FROM \"标注2\" "
+                                         u"WHERE \"MCBN\"=? ORDER BY \"CBN\",rowid"_s;
 
 bool numberOrEmpty(const QString &s)
 {
@@ -209,6 +253,7 @@ std::optional<QList<QList<NamedDimension>>> ProjectStore::loadDimensions(const Q
     QList<QList<NamedDimension>> all;
     all.reserve(lineIds.size());
     platform::RowReader read(m_db, kSelectDims);
+    RecurringTexts texts;
     for (const qint64 lineId : lineIds) {
         if (!read.rerun({lineId})) {
             fail(read.error());
@@ -216,7 +261,7 @@ std::optional<QList<QList<NamedDimension>>> ProjectStore::loadDimensions(const Q
         }
         QList<NamedDimension> &dims = all.emplace_back();
         while (read.next())
-            dims << dimension(read, 0, 1, 2, 3);
+            dims << dimension(read, texts, 0, 1, 2, 3);
         if (!read.error().isEmpty()) {
             fail(read.error());
             return std::nullopt;
@@ -369,30 +414,84 @@ std::optional<QList<ComponentKey>> ProjectStore::componentKeys(qint64 mcbn)
     return keys;
 }
 
+namespace {
+// A component name as the NOCASE collation compares it: ASCII letters folded, bytes in order.
+std::string collationKey(QByteArrayView utf8)
+{
+    std::string key(utf8.data(), size_t(utf8.size()));
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+} // namespace
+
 std::optional<QList<QList<ProjectStore::ComponentNode>>> ProjectStore::componentNodes(const QList<qint64> &lineIds)
 {
     QList<QList<ComponentNode>> all;
     all.reserve(lineIds.size());
+    platform::RowReader lineRows(m_db, kSelectLineComponentRows);
     platform::RowReader keys(m_db, kSelectComponentKeys);
     platform::RowReader rows(m_db, kSelectComponentRows);
+    RecurringTexts texts;
     const auto failed = [this](const platform::RowReader &r) {
         fail(r.error());
         return std::nullopt;
     };
+    struct Group
+    {
+        qint64 cbn;
+        std::string name;
+        ComponentNode node;
+    };
     for (const qint64 lineId : lineIds) {
         QList<ComponentNode> &nodes = all.emplace_back();
+        // The rows of one read, grouped here as the database groups them: by whole CBN and by CMC
+        // under its collation, components in that order, each one's rows in stored order. A line
+        // with a CBN that is no whole number or a CMC that is no plain text is read by the
+        // statements that group it themselves.
+        if (!lineRows.rerun({lineId}))
+            return failed(lineRows);
+        QList<Group> groups;
+        bool plain = true;
+        while (plain && lineRows.next()) {
+            const QByteArrayView cmc = lineRows.utf8(1);
+            plain = lineRows.type(0) == platform::RowReader::Field::Integer
+                    && lineRows.type(1) == platform::RowReader::Field::Text && !cmc.isEmpty() && !cmc.contains('\0');
+            if (!plain)
+                break;
+            const qint64 cbn = lineRows.value(0).toLongLong();
+            std::string name = collationKey(cmc);
+            auto group = std::find_if(groups.begin(), groups.end(),
+                                      [&](const Group &g) { return g.cbn == cbn && g.name == name; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), Group{cbn, std::move(name), {{cbn, texts.text(lineRows, 1)}, {}}});
+            group->node.rows << ComponentRow{{cbn, texts.text(lineRows, 1)}, dimension(lineRows, texts, 2, 3, 4, 5),
+                                             lineRows.value(6)};
+        }
+        if (!lineRows.error().isEmpty())
+            return failed(lineRows);
+        if (plain) {
+            std::sort(groups.begin(), groups.end(),
+                      [](const Group &a, const Group &b) { return std::tie(a.cbn, a.name) < std::tie(b.cbn, b.name); });
+            for (Group &g : groups)
+                nodes << std::move(g.node);
+            continue;
+        }
+        if (!lineRows.rerun({lineId}))  // leaves the unfinished read
+            return failed(lineRows);
         if (!keys.rerun({lineId}))
             return failed(keys);
         while (keys.next())
-            nodes.append({ComponentKey{keys.value(0).toLongLong(), app::fieldText(keys.value(1))}, {}});
+            nodes.append({ComponentKey{keys.value(0).toLongLong(), texts.text(keys, 1)}, {}});
         if (!keys.error().isEmpty())
             return failed(keys);
         for (ComponentNode &node : nodes) {
             if (!rows.rerun({lineId, node.key.cbn, node.key.cmc}))
                 return failed(rows);
             while (rows.next())
-                node.rows << ComponentRow{{rows.value(0).toLongLong(), app::fieldText(rows.value(1))},
-                                          dimension(rows, 2, 3, 4, 5), rows.value(6)};
+                node.rows << ComponentRow{{rows.value(0).toLongLong(), texts.text(rows, 1)},
+                                          dimension(rows, texts, 2, 3, 4, 5), rows.value(6)};
             if (!rows.error().isEmpty())
                 return failed(rows);
         }

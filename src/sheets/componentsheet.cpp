@@ -14,6 +14,7 @@
 #include "project/projectstore.h"
 
 #include <QHash>
+#include <QSet>
 #include <bit>
 #include <cmath>
 
@@ -89,6 +90,12 @@ QPointF mapLabel(double px, double py, SheetOutput output)
     return QPointF(x, y);
 }
 
+QRectF drawingBox(SheetOutput output)
+{
+    return output == SheetOutput::Paper ? QRectF(QPointF(0, 1000), QPointF(5500, 4917))
+                                        : QRectF(QPointF(0, 500), QPointF(5000, 4917));
+}
+
 const std::array<SheetSection, 4> &sheetSections()
 {
     static const std::array<SheetSection, 4> s = {SheetSection::Profiles, SheetSection::Steel,
@@ -134,6 +141,7 @@ struct PlainTexts
     static QStringList title(SheetSection section) { return sectionTitleRow(section); }
     static QString length(float v) { return lengthText(v); }
     static QString count(double v) { return countText(v); }
+    static QString serial(int n) { return countText(n); }
 };
 
 // The texts of the sheets of one operation: the same title rows, lengths, counts and serial numbers
@@ -150,6 +158,13 @@ public:
     }
     const QString &length(float v) { return text(m_lengths, double(v), 7); }
     const QString &count(double v) { return text(m_counts, v, 15); }
+    // Serial numbers run 1, 2, 3 … in every section: kept in order, found without a hash.
+    const QString &serial(int n)
+    {
+        while (m_serials.size() < n)
+            m_serials << countText(double(m_serials.size() + 1));
+        return m_serials[n - 1];
+    }
 
 private:
     static const QString &text(QHash<quint64, QString> &known, double v, int digits)
@@ -164,6 +179,7 @@ private:
     std::array<QStringList, 4> m_titles;
     QHash<quint64, QString> m_lengths;
     QHash<quint64, QString> m_counts;
+    QStringList m_serials;
 };
 
 // `eval` gives a formula's value for the window's named dimensions, `texts` the texts of titles and
@@ -187,7 +203,7 @@ void appendSection(QList<QStringList> &rows, SheetSection section, const QList<d
     int serial = 0;
     for (const design::BillRow &b : bill) {
         // Serial numbers are whole counts: the same text.
-        const QString number = texts.count(++serial);
+        const QString number = texts.serial(++serial);
         switch (section) {
         case SheetSection::Profiles:
         case SheetSection::Steel: {
@@ -268,6 +284,23 @@ QList<PlacedText> ComponentSheet::mappedLabels(SheetOutput output) const
     return out;
 }
 
+QList<PlacedText> ComponentSheet::placedLabels(SheetOutput output, const platform::Surface &surface) const
+{
+    // On paper the frame and the title block border the box: a value's advance and line height,
+    // which end where its ink does, keep off their lines on the right and below.
+    constexpr double kPad = 15;
+    const QRectF room = output == SheetOutput::Paper ? drawingBox(output).adjusted(0, 0, -kPad, -kPad)
+                                                     : QRectF(0, 0, surface.width(), surface.height());
+    const QList<QLineF> lines = drawing && drawingRead ? drawing::dimensionLines(*drawing, drawingBox(output))
+                                                       : QList<QLineF>();
+    QList<PlacedText> out = mappedLabels(output);
+    for (PlacedText &v : out) {
+        if (!v.text.isEmpty())
+            v.at = drawing::placeValue(v.at, {surface.textWidth(v.text), surface.textHeight(v.text)}, room, lines);
+    }
+    return out;
+}
+
 bool isCombinedSheetLine(const project::JobLine &line)
 {
     return platform::val(line.typeNo) < 0;
@@ -333,10 +366,13 @@ struct SheetReads
     {
         QList<qint64> ids;
         QList<qint64> combined;
+        QSet<qint64> typeNos;
         for (const project::JobLine &line : lines) {
             ids << keyOf(line.id);
             if (isCombinedSheetLine(line))
                 combined << ids.last();
+            else
+                typeNos << keyOf(line.typeNo);
         }
         const auto dims = projects.loadDimensions(ids);
         const auto parts = dims ? projects.componentNodes(combined) : std::nullopt;
@@ -344,8 +380,18 @@ struct SheetReads
             return fail(error, projects.lastError());
         for (qsizetype i = 0; i < ids.size(); ++i)
             dimensions.insert(ids[i], dims->at(i));
-        for (qsizetype i = 0; i < combined.size(); ++i)
+        for (qsizetype i = 0; i < combined.size(); ++i) {
             nodes.insert(combined[i], parts->at(i));
+            for (const project::ProjectStore::ComponentNode &node : parts->at(i))
+                typeNos << node.key.cbn;
+        }
+        // Every bill the sheets evaluate, each statement prepared once for all of them.
+        const QList<qint64> typeList(typeNos.cbegin(), typeNos.cend());
+        const auto read = types.loadBills(typeList);
+        if (!read)
+            return fail(error, types.lastError());
+        for (qsizetype i = 0; i < typeList.size(); ++i)
+            bills.insert(typeList[i], read->at(i));
         return true;
     }
     const Drawing &drawing(const QString &number)
@@ -478,7 +524,7 @@ bool drawSheetPicture(const ComponentSheet &sheet, platform::Surface &pic, QStri
 {
     // The values still belong on the picture when the drawing could not be read.
     drawSheetScreenPicture(pic, sheet.drawingRead ? sheet.drawing.get() : nullptr,
-                           sheet.mappedLabels(SheetOutput::Screen));
+                           sheet.placedLabels(SheetOutput::Screen, pic));
     return sheet.drawingRead || fail(error, sheet.drawingError);
 }
 
@@ -498,7 +544,7 @@ bool printSheet(const ComponentSheet &sheet, platform::Surface &target, QString 
 {
     if (!sheet.drawingRead)
         return fail(error, sheet.drawingError);
-    printSheetPage(target, {sheet.paperTitle(), sheet.rows, sheet.mappedLabels(SheetOutput::Paper),
+    printSheetPage(target, {sheet.paperTitle(), sheet.rows, sheet.placedLabels(SheetOutput::Paper, target),
                             sheet.drawing.get(), sheet.maker});
     return true;
 }

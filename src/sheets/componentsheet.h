@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ QString contractThreeDigits(const QString &text);
 // A label's position in the drawing box of the output: screen (0, 500)-(5000, 4917), paper
 // (0, 1000)-(5500, 4917), from the 9495 x 7935 drawing area.
 QPointF mapLabel(double px, double py, SheetOutput output);
+// That drawing box.
+QRectF drawingBox(SheetOutput output);
 
 enum class SheetSection { Profiles, Steel, Fittings, Panels };
 // The sections in sheet order.
@@ -103,6 +106,10 @@ struct ComponentSheet
     QStringList screenTitle() const;
     // Label texts at their positions mapped into the output's drawing box.
     QList<PlacedText> mappedLabels(SheetOutput output) const;
+    // The values as `surface` writes them on the output: each at its label's place, moved off a
+    // dimension line of the drawing its text would cross; on paper whole inside the drawing box,
+    // on screen inside the picture, which sheetPictureSize makes large enough.
+    QList<PlacedText> placedLabels(SheetOutput output, const platform::Surface &surface) const;
 };
 
 // True for a line built as a combined window: a negative 门窗编号.

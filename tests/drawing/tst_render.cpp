@@ -60,6 +60,9 @@ private slots:
     void collinearArcDrawsNothing();
     void textOnADimensionTakesItsLength_data();
     void textOnADimensionTakesItsLength();
+    void valueStandsClearInItsRoom_data();
+    void valueStandsClearInItsRoom();
+    void dimensionLinesInABox();
     void archStaysOverFrameInAnyBox_data();
     void archStaysOverFrameInAnyBox();
     void textIsCentredOnItsPoint();
@@ -287,6 +290,52 @@ void TstRender::textOnADimensionTakesItsLength()
         QVERIFY(!got);
     else
         QCOMPARE(got.value_or(-1), length);
+}
+
+void TstRender::valueStandsClearInItsRoom_data()
+{
+    // A value 200 x 80 in the room (0, 0)-(1000, 1000); an eighth of its height, 10, is left
+    // between it and a line it is moved off.
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QPointF>("placed");
+    const QLineF across(0, 500, 1000, 500), down(500, 0, 500, 1000);
+    QTest::newRow("in the open") << QPointF(100, 100) << across << QPointF(100, 100);
+    QTest::newRow("on a horizontal line: above it") << QPointF(100, 450) << across << QPointF(100, 410);
+    QTest::newRow("on a vertical line: left of it") << QPointF(400, 100) << down << QPointF(290, 100);
+    QTest::newRow("no room above: below it") << QPointF(100, 0) << QLineF(0, 50, 1000, 50) << QPointF(100, 60);
+    QTest::newRow("no room left: right of it") << QPointF(0, 100) << QLineF(50, 0, 50, 1000) << QPointF(60, 100);
+    QTest::newRow("a line that ends before it") << QPointF(100, 450) << QLineF(0, 500, 50, 500) << QPointF(100, 450);
+    QTest::newRow("past the corner: back inside") << QPointF(950, 990) << QLineF() << QPointF(800, 920);
+    QTest::newRow("past the corner onto a line: inside, above it")
+        << QPointF(950, 990) << QLineF(0, 960, 1000, 960) << QPointF(800, 870);
+}
+
+void TstRender::valueStandsClearInItsRoom()
+{
+    QFETCH(QPointF, at);
+    QFETCH(QLineF, line);
+    QFETCH(QPointF, placed);
+    const QList<QLineF> lines = line.isNull() ? QList<QLineF>() : QList<QLineF>{line};
+    QCOMPARE(placeValue(at, {200, 80}, {0, 0, 1000, 1000}, lines), placed);
+}
+
+// The lines a dimension is drawn with into a box, as the picture draws them.
+void TstRender::dimensionLinesInABox()
+{
+    DrawingLists l;
+    l.DimArr[0] = {{1000, 6000}, {8000, 6000}, {4000, 6800}};
+    l.DimArr[1] = {{2000, 2000}, {2000, 2000}, {2100, 2000}}; // measures nothing
+    l.DimLast = 1;
+    const QList<QLineF> lines = dimensionLines(l, QRectF(QPointF(0, 1000), QPointF(5500, 4917)));
+    QCOMPARE(lines.size(), 1);
+    RecordingSurface s;
+    renderDrawing(s, l, 0, 1000, 5500, 4917, false);
+    const QList<QLineF> drawn = s.lines();
+    QVERIFY(std::any_of(drawn.cbegin(), drawn.cend(), [&](const QLineF &d) {
+        return near(d.p1(), lines[0].p1()) && near(d.p2(), lines[0].p2());
+    }));
+    QVERIFY(near(lines[0].p1(), QPointF(1000 * 5500 / 9495.0, 1000 + 6800 * 3917 / 7935.0)));
 }
 
 void TstRender::collinearArcDrawsNothing()

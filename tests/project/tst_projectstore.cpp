@@ -257,6 +257,52 @@ private slots:
         QCOMPARE(projectdata::count(u"SELECT count(*) FROM 标注2"_s), 0);
     }
 
+    // The components of many lines read at once are those the grouping statements give one line
+    // at a time: the same components in the same order, each with the same rows.
+    void componentNodesAsTheGroupingGivesThem_data()
+    {
+        QTest::addColumn<QVariantList>("cbn");
+        QTest::addColumn<QVariantList>("cmc");
+        QTest::newRow("names in any case, out of order")
+            << QVariantList{7, 3, 7, 7, 3, 7, -900} << QVariantList{u"b"_s, u"Zed"_s, u"A"_s, u"a"_s, u"zed"_s, u"B"_s, u"主"_s};
+        QTest::newRow("names beyond ASCII") << QVariantList{2, 2, 2} << QVariantList{u"左"_s, u"右"_s, u"左"_s};
+        QTest::newRow("a name that is no text") << QVariantList{2, 2, 2} << QVariantList{QVariant(), 5, u"x"_s};
+        QTest::newRow("an empty name") << QVariantList{2, 2} << QVariantList{u""_s, u"x"_s};
+        QTest::newRow("a number that is not whole")
+            << QVariantList{2.5, 2, u"x"_s} << QVariantList{u"a"_s, u"a"_s, u"a"_s};
+    }
+    void componentNodesAsTheGroupingGivesThem()
+    {
+        QFETCH(QVariantList, cbn);
+        QFETCH(QVariantList, cmc);
+        for (qsizetype i = 0; i < cbn.size(); ++i)
+            QVERIFY(typedata::run(u"INSERT INTO 标注2 (MCBN, CBN, MC, MCZ, CMC, Px, Py, Count) VALUES (5, ?, ?, ?, ?, ?, 0, ?)"_s,
+                                  {cbn[i], u"N%1"_s.arg(i), QString::number(100 + i), cmc[i], i, i + 1}));
+        QVERIFY(typedata::run(u"INSERT INTO 标注2 (MCBN, CBN, MC, MCZ, CMC) VALUES (6, 1, 'X', '1', 'a')"_s));
+        ProjectStore store;
+        const auto read = store.componentNodes({5, 6});
+        QVERIFY(read);
+        QCOMPARE(read->size(), 2);
+        QCOMPARE(read->at(1).size(), 1);
+        const QList<ProjectStore::ComponentNode> &nodes = read->at(0);
+        const auto keys = store.componentKeys(5);
+        QVERIFY(keys);
+        QCOMPARE(nodes.size(), keys->size());
+        for (qsizetype k = 0; k < keys->size(); ++k) {
+            const ProjectStore::ComponentNode &node = nodes.at(k);
+            QCOMPARE(node.key.cbn, keys->at(k).cbn);
+            QCOMPARE(node.key.cmc.toLower(), keys->at(k).cmc.toLower());
+            const auto rows = store.OpenZHMCPartRs(5, keys->at(k).cmc, keys->at(k).cbn);
+            QVERIFY(rows);
+            QCOMPARE(node.rows.size(), rows->size());
+            for (qsizetype r = 0; r < rows->size(); ++r) {
+                QCOMPARE(node.rows.at(r).key, rows->at(r).key);
+                QCOMPARE(node.rows.at(r).dim, rows->at(r).dim);
+                QCOMPARE(node.rows.at(r).count, rows->at(r).count);
+            }
+        }
+    }
+
     void copyingLines()
     {
         const Sample s = makeSample();

@@ -451,7 +451,11 @@ private slots:
         QVERIFY(printSheet(sheet, paper));
         QCOMPARE(paper.pageCount(), pages);
         QCOMPARE(paper.count(platform::SurfaceOp::EndDocument), 0);
-        QVERIFY(hasTextAt(paper, u"1500"_s, QPointF(5500, 4917), 0));
+        // The value of the label at the drawing's corner stands whole inside its box.
+        const auto value = std::find_if(paper.ops.cbegin(), paper.ops.cend(),
+                                        [](const platform::SurfaceOp &op) { return op.text == u"1500"_s; });
+        QVERIFY(value != paper.ops.cend() && value->page == 0);
+        QVERIFY(drawingBox(SheetOutput::Paper).contains(QRectF(value->a, value->extent)));
         const QStringList first = allTexts(paper, 0);
         QVERIFY(first.contains(u"制作单位：塑钢门窗厂"_s));
         QVERIFY(first.contains(u" 2026年 12月 8日"_s));

@@ -51,6 +51,26 @@ const SurfaceOp *findText(const RecordingSurface &s, const QString &text)
     return nullptr;
 }
 
+// True when the segment passes through the inside of the box (its edges kept 1 twip in).
+bool crossesBox(QLineF l, QRectF box)
+{
+    const QRectF r = box.adjusted(1, 1, -1, -1);
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-l.dx(), l.dx(), -l.dy(), l.dy()};
+    const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+        } else if (p[i] < 0) {
+            t0 = std::max(t0, q[i] / p[i]);
+        } else {
+            t1 = std::min(t1, q[i] / p[i]);
+        }
+    }
+    return t0 < t1;
+}
+
 bool hasLine(const RecordingSurface &s, QLineF l, int page = -1)
 {
     for (const QLineF &x : s.lines(page))
@@ -80,6 +100,8 @@ private slots:
     void screenPicture();
     void longValuesKeepToTheirCells_data();
     void longValuesKeepToTheirCells();
+    void valuesStandWholeAndClearOfTheirLines_data();
+    void valuesStandWholeAndClearOfTheirLines();
     void sheetToPdf();
 
 private:
@@ -382,6 +404,92 @@ void TstSheetPage::longValuesKeepToTheirCells()
                                  u"滨江花园二期十二号楼至十八号楼及地下车库门窗工程"_s,
                                  u"外墙窗,颜色按甲方确认的样板,玻璃厚度以计算书为准"_s})
         QVERIFY2(printed.contains(whole), qPrintable(whole));
+}
+
+void TstSheetPage::valuesStandWholeAndClearOfTheirLines_data()
+{
+    QTest::addColumn<bool>("paper");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QPointF>("label"); // in drawing units
+    QTest::addColumn<bool>("runsOver"); // on paper, written at its label's place: crossing a line or the box
+    const struct
+    {
+        const char *name;
+        QString value;
+        QPointF label;
+        bool paperRunsOver;
+    } cases[] = {
+        {"width above its dimension line", u"1500"_s, {4500, 6400}, true},
+        {"height left of its dimension line", u"1800"_s, {8800, 3500}, true},
+        {"bottom-right corner", u"12345.678"_s, {9400, 7900}, true},
+        {"in the open", u"600"_s, {3000, 3000}, false},
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("paper, %s", c.name) << true << c.value << c.label << c.paperRunsOver;
+        QTest::addRow("screen, %s", c.name) << false << c.value << c.label << false;
+    }
+}
+
+// A value is written whole, inside the drawing's box on paper (inside the picture on screen), and
+// no line of the drawing, its dimension lines above all, runs through it.
+void TstSheetPage::valuesStandWholeAndClearOfTheirLines()
+{
+    QFETCH(bool, paper);
+    QFETCH(QString, value);
+    QFETCH(QPointF, label);
+    QFETCH(bool, runsOver);
+    // A window's outline with its width dimension below it and its height dimension on its right.
+    auto lists = std::make_shared<drawing::DrawingLists>();
+    lists->RecArr[0] = {{1000, 1000}, {8000, 6000}};
+    lists->RecLast = 0;
+    lists->DimArr[0] = {{1000, 6000}, {8000, 6000}, {4000, 6800}};
+    lists->DimArr[1] = {{8000, 1000}, {8000, 6000}, {9300, 3500}};
+    lists->DimLast = 1;
+    ComponentSheet sheet;
+    sheet.drawing = lists;
+    sheet.labels = {{label.x(), label.y(), value}};
+
+    const QSizeF a4 = platform::a4Twips(QPageLayout::Portrait);
+    RecordingSurface out = paper ? RecordingSurface::paper(a4.width(), a4.height()) : RecordingSurface();
+    QRectF room;
+    if (paper) {
+        out.setFont(platform::PrinterSurface::defaultFont());
+        QVERIFY(printSheet(sheet, out));
+        // The page is centred on the sheet: the frame's corner tells where the drawing box went.
+        QLineF frameTop;
+        for (const QLineF &l : out.lines())
+            if (frameTop.isNull() && std::abs(l.dx() - 11000) < 0.01)
+                frameTop = l;
+        QVERIFY(!frameTop.isNull());
+        room = drawingBox(SheetOutput::Paper).translated(frameTop.p1() - QPointF(0, 1000));
+        const QStringList faults = pagecheck::pageFaults(out.ops, a4);
+        QVERIFY2(faults.isEmpty(), pagecheck::summary(faults).constData());
+    } else {
+        // The screen's picture grows to hold a value at the drawing's edge.
+        const QSizeF size = sheetPictureSize(sheet, out, {5100, 5000});
+        out = RecordingSurface(size.width(), size.height());
+        QVERIFY(drawSheetPicture(sheet, out));
+        room = QRectF(0, 0, size.width(), size.height());
+    }
+    const SurfaceOp *written = findText(out, value);
+    QVERIFY(written);
+    // Whole, in the surface's own font: neither cut nor set smaller.
+    QCOMPARE(written->font.pointSizeF(), out.font().pointSizeF());
+    const QRectF box = pagecheck::textBox(*written);
+    QVERIFY2(room.contains(box), qPrintable(u"%1,%2 %3x%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    for (const QLineF &l : out.lines())
+        QVERIFY2(!crossesBox(l, box), qPrintable(u"(%1,%2)-(%3,%4)"_s.arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2())));
+
+    // Written at its label's place the value would have run over on paper: the case is one that bites.
+    if (paper) {
+        const QRectF unplaced(room.topLeft() + mapLabel(label.x(), label.y(), SheetOutput::Paper)
+                                  - drawingBox(SheetOutput::Paper).topLeft(),
+                              box.size());
+        bool over = !room.contains(unplaced);
+        for (const QLineF &l : out.lines())
+            over = over || crossesBox(l, unplaced);
+        QCOMPARE(over, runsOver);
+    }
 }
 
 void TstSheetPage::sheetToPdf()

@@ -425,8 +425,8 @@ private slots:
                                    << QStringList{u"-|共2页第1页|0|1"_s, u"CmdNext|共2页第2页|1|0"_s,
                                                   u"CmdPrev|共2页第1页|0|1"_s};
         QTest::newRow("three pages") << 40
-                                     << QStringList{u"-|共3页第1页|0|1"_s, u"CmdNext|共3页第2页|0|1"_s,
-                                                    u"CmdNext|共3页第3页|1|0"_s, u"CmdPrev|共3页第2页|1|0"_s,
+                                     << QStringList{u"-|共3页第1页|0|1"_s, u"CmdNext|共3页第2页|1|1"_s,
+                                                    u"CmdNext|共3页第3页|1|0"_s, u"CmdPrev|共3页第2页|1|1"_s,
                                                     u"CmdPrev|共3页第1页|0|1"_s};
     }
     void previewPaging()

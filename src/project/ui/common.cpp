@@ -206,8 +206,7 @@ void DrawBZValues(platform::WidgetSurface *box, const QTreeWidget *labels, int c
         const QString text = row->text(1);
         const double x = platform::val(row->text(2)) * w / double(drawing::kAreaWidth);
         const double y = platform::val(row->text(3)) * h / double(drawing::kAreaHeight);
-        box->setCurrentPos({std::max(0.0, std::min(x, w - box->textWidth(text))),
-                            std::max(0.0, std::min(y, h - box->textHeight(text)))});
+        box->setCurrentPos(drawing::placeValue({x, y}, {box->textWidth(text), box->textHeight(text)}, {0, 0, w, h}));
         box->print(text);
     }
     box->setColor(QColor(0, 0, 0));

@@ -118,8 +118,7 @@ FrmEasyGJBReport::FrmEasyGJBReport(const SimpleBuyTable &list, QSizeF pageTwips,
         CmdPrev->setEnabled(false);
         txtPage->setText(u"共一页"_s);
     } else {
-        txtPage->setText(u"共%1页第1页"_s.arg(n));
-        CmdPrev->setEnabled(false);
+        setPageCaption();
     }
     drawPage();
 }
@@ -140,6 +139,9 @@ void FrmEasyGJBReport::drawPage()
 void FrmEasyGJBReport::setPageCaption()
 {
     txtPage->setText(u"共%1页第%2页"_s.arg(m_list.PageCount()).arg(CurPage));
+    // Each button says whether there is a page its way, on every page.
+    CmdPrev->setEnabled(CurPage > 1);
+    CmdNext->setEnabled(CurPage < m_list.PageCount());
 }
 
 void FrmEasyGJBReport::CmdNext_Click()
@@ -150,10 +152,6 @@ void FrmEasyGJBReport::CmdNext_Click()
     ++CurPage;
     drawPage();
     setPageCaption();
-    if (CurPage == n) {
-        CmdNext->setEnabled(false);
-        CmdPrev->setEnabled(true);
-    }
 }
 
 void FrmEasyGJBReport::CmdPrev_Click()
@@ -163,10 +161,6 @@ void FrmEasyGJBReport::CmdPrev_Click()
     --CurPage;
     drawPage();
     setPageCaption();
-    if (CurPage == 1) {
-        CmdPrev->setEnabled(false);
-        CmdNext->setEnabled(true);
-    }
 }
 
 void FrmEasyGJBReport::CmdPrint_Click()
