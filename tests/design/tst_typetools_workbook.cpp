@@ -697,6 +697,45 @@ void TstTypeToolsWorkbook::workbooksFromOtherPrograms_data()
             << u"merged-openpyxl.xlsx"_s << QString() << MsgIcon::Information
             << QStringList{u"2|9|推拉窗||101"_s, u"2|10|平开窗||102"_s} << QList<Bill>{first, second};
     }
+    QTest::newRow("openpyxl: a type name given as a formula without its result")
+        << u"formula-name-openpyxl.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：A4 单元格（第4行A列）是公式，文件中没有保存它的计算结果。"
+                        "请先用电子表格程序打开并保存此工作簿，再读取"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
+    {
+        // Every row under the merged 框料 is 框料's, also the two below the last row written.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"B"_s)
+                                   << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"H"_s)
+                                   << profile(u"框料"_s, {}, {}, {}) << profile(u"框料"_s, {}, {}, {});
+        QTest::newRow("openpyxl: a merged cell past the last row written")
+            << u"merged-below-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s} << QList<Bill>{bill};
+    }
+    {
+        // Days no calendar has, ISO dates and the system's long date as the sheet shows them.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"1900-01-00"_s, u"2"_s, u"B"_s)
+                                   << profile(u"扇料"_s, u"1900-02-29 08:00"_s, u"2"_s, u"B"_s)
+                                   << profile(u"中梃"_s, u"2021-01-01 10:10:10"_s, u"2"_s, u"B"_s)
+                                   << profile(u"压线"_s, u"2024/5/3"_s, u"2"_s, u"B"_s)
+                                   << profile(u"拼料"_s, u"2024年5月3日"_s, u"2"_s, u"B"_s);
+        QTest::newRow("openpyxl: serials 0 and 60, ISO dates, the long date")
+            << u"serial-dates-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|日期窗||101"_s} << QList<Bill>{bill};
+    }
+    {
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, {}, u"2"_s, u"B"_s) << profile(u"扇料"_s, u"60-02"_s, u"4"_s, u"H/2"_s);
+        QTest::newRow("a shared string cell without a value")
+            << u"empty-shared-string-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s} << QList<Bill>{bill};
+    }
+    QTest::newRow("a workbook with a password to open it")
+        << u"password-excel.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：工作簿设有打开密码，文件已加密，无法读取。"
+                        "请在电子表格程序中用密码打开它，另存一份不设密码的 .xlsx 工作簿，再读取这份副本"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
     QTest::newRow("openpyxl: cut short")
         << u"truncated-openpyxl.xlsx"_s
         << cannotRead + u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s
