@@ -191,6 +191,8 @@ private slots:
     void cancelledImportChangesNothing();
     void oldBinaryWorkbookIsRefused();
     void formulasReadInPartAreListedAfterImport();
+    void formulaFormsAreListedAfterImport_data();
+    void formulaFormsAreListedAfterImport();
     void rowsAboveTheFirstTypeAreIgnored();
     void failingImportLeavesNothing_data();
     void failingImportLeavesNothing();
@@ -522,6 +524,45 @@ void TstTypeToolsWorkbook::formulasReadInPartAreListedAfterImport()
                                      "门窗名称：乙（第5行）\n"
                                      "门窗板材\t第7行\tB/2\t“B”既不是函数也不是图中的标注\n"
                                      "门窗板材\t第7行\t10/(5-5)\t计算结果不是有限数"_s);
+}
+
+void TstTypeToolsWorkbook::formulaFormsAreListedAfterImport_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("problem"); // "" when imported without a word
+    QTest::newRow("full-width brackets") << u"2"_s << u"（H-100）/2"_s << QString();
+    QTest::newRow("times sign and full-width digits") << u"２"_s << u"B×2"_s << QString();
+    QTest::newRow("full-width minus") << u"2"_s << u"B－10"_s << QString();
+    QTest::newRow("count ending in an operator") << u"2*"_s << u"B"_s << u"运算符“*”缺少运算数"_s;
+    QTest::newRow("count starting with an operator") << u"*2"_s << u"B"_s << u"运算符“*”缺少运算数"_s;
+    QTest::newRow("a dash that is no minus") << u"2"_s << u"B—10"_s
+                                            << u"“—”不是数字、运算符、括号、函数或图中的标注，计算时会被跳过"_s;
+    QTest::newRow("a value before a bracket") << u"2"_s << u"2(H-100)"_s << u"“(”前缺少运算符"_s;
+}
+
+void TstTypeToolsWorkbook::formulaFormsAreListedAfterImport()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, formula);
+    QFETCH(QString, problem);
+    QVERIFY(typedata::fillLibrary());
+    const QString path = m_fx->dir->filePath(u"forms.xlsx"_s);
+    QVERIFY(writeSheet(path, {{u"门窗名称：甲"_s, u"5"_s}, kXC, {u"框料"_s, u"X"_s, count, formula}}));
+    FrmDesign w;
+    QVERIFY(select(w, u"24"_s));
+    m_fx->msgs->fileNames << path;
+    w.CmdInputGS();
+    // Imported as written either way.
+    Bill bill;
+    bill.of(BillKind::Profile) << BillRow{u"框料"_s, u"X"_s, count, formula};
+    QCOMPARE(storedBill(9), bill);
+    if (problem.isEmpty()) {
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        return;
+    }
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"公式已导入，但以下公式无法完整计算：\n门窗名称：甲（第1行）\n门窗型材\t第3行\t"_s
+                                              + (problem.contains(u"运算数"_s) ? count : formula) + u'\t' + problem});
 }
 
 void TstTypeToolsWorkbook::rowsAboveTheFirstTypeAreIgnored()
