@@ -495,10 +495,14 @@ void TstBillEditor::countThatIsNotANumberIsRefusedAndKeepsStoredBill()
     e->editSelectedRow(fittings);
     box(*e, 2)->setText(u"两个"_s);
     e->cmdOK();
+    // A formula that would be listed too: the refusal comes first, and no question is asked.
+    e->list(BillKind::Profile)->topLevelItem(0)->setText(3, u"(H-100"_s);
     e->findChild<QTabWidget *>(u"SSTab2"_s)->setCurrentIndex(0);
+    m_fx->msgs->answers = {MsgAnswer::Yes};
     button(*e, u"CmdSave"_s)->click();
     QCOMPARE(m_fx->msgs->shown.size(), 1);
     QVERIFY(m_fx->msgs->lastText().contains(u"门窗配件第2行"_s));
+    QCOMPARE(m_fx->msgs->shown.first().buttons, platform::MsgButtons::Ok);
     QVERIFY(m_fx->msgs->shown.first().icon == MsgIcon::Information);
     QCOMPARE(typedata::dump(), before);
     // The window stays, showing the offending row.

@@ -424,15 +424,21 @@ void TstTypeToolsWorkbook::exportedWorkbookImportsIntoASeries()
     QCOMPARE(storedBill(6), storedBill(3));
     // Row numbers continue each table.
     QCOMPARE(typedata::ids(u"窗板材"_s, u"窗号"_s, 4), (QList<qint64>{4, 5}));
-    // The tree was loaded again: nothing selected, the series open with its types by name.
-    QVERIFY(!w.selectedNode());
+    // The tree was loaded again; the work goes on at the series, open with its types by name, and
+    // the buttons are the series' own, as after an add.
     QTreeWidgetItem *series = w.nodeByTag(u"22"_s);
+    QCOMPARE(w.selectedNode(), series);
     QVERIFY(series->isExpanded());
     QStringList children;
     for (int i = 0; i < series->childCount(); ++i)
         children << FrmDesign::nodeTag(series->child(i));
     QCOMPARE(children, (QStringList{u"33"_s, u"36"_s, u"34"_s, u"35"_s})); // by name, then number
-    QVERIFY(!w.findChild<QPushButton *>(u"CmdAddMC"_s)->isEnabled());
+    QStringList enabled;
+    for (const QString &name : {u"CmdAddCJ"_s, u"CmdEditCJ"_s, u"cmdDelCJ"_s, u"CmdAddXL"_s, u"CmdEditXL"_s,
+                                u"CmdDelXL"_s, u"CmdAddMC"_s, u"CmdEditMC"_s, u"CmdDelMC"_s, u"CmdDesignMC"_s})
+        if (w.findChild<QPushButton *>(name)->isEnabled())
+            enabled << name;
+    QCOMPARE(enabled, (QStringList{u"CmdAddXL"_s, u"CmdEditXL"_s, u"CmdDelXL"_s, u"CmdAddMC"_s}));
 
     // The same sheet again makes new types with the same names.
     QVERIFY(select(w, u"21"_s));
