@@ -27,6 +27,19 @@ def save(book, name):
     book.save(os.path.join(HERE, name))
 
 
+XC = ["型材名称", "型材规格", "数量", "计算公式"]
+
+
+def formula_book(rows, **options):
+    """A workbook whose first sheet, 公式, holds the rows."""
+    book = openpyxl.Workbook(**options)
+    sheet = book.active
+    sheet.title = "公式"
+    for row in rows:
+        sheet.append(row)
+    return book, sheet
+
+
 def dates():
     book = openpyxl.Workbook()
     sheet = book.active
@@ -63,12 +76,9 @@ def hidden_first():
 
 
 def merged():
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "公式"
-    for row in [
+    book, sheet = formula_book([
         ["门窗名称：推拉窗", 101],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
         [None, "60-01", 2, "H"],          # under the merged 框料
         ["扇料", "60-02", 4, "H/2"],
@@ -79,10 +89,9 @@ def merged():
         ["配件名称", "配件规格", "数量", "单位"],
         ["执手", "ZS", 1, "个"],
         ["门窗名称：平开窗", 102],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
-    ]:
-        sheet.append(row)
+    ])
     sheet.merge_cells("A3:A4")
     save(book, "merged-openpyxl.xlsx")
 
@@ -95,43 +104,31 @@ def truncated():
 
 
 def formula_name():
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "公式"
-    for row in [
+    book, _ = formula_book([
         ["门窗名称：推拉窗", 101],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
         ['="门窗名称："&"平开窗"', 102],  # openpyxl stores the formula alone
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
-    ]:
-        sheet.append(row)
+    ])
     save(book, "formula-name-openpyxl.xlsx")
 
 
 def merged_below():
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "公式"
-    for row in [
+    book, sheet = formula_book([
         ["门窗名称：推拉窗", 101],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
         [None, "60-01", 2, "H"],
-    ]:
-        sheet.append(row)
+    ])
     sheet.merge_cells("A3:A6")  # two rows further down than anything written
     save(book, "merged-below-openpyxl.xlsx")
 
 
 def serial_dates():
     # iso_dates: dates are written as cells of type "d" holding ISO text.
-    book = openpyxl.Workbook(iso_dates=True)
-    sheet = book.active
-    sheet.title = "公式"
-    sheet.append(["门窗名称：日期窗", 101])
-    sheet.append(["型材名称", "型材规格", "数量", "计算公式"])
+    book, sheet = formula_book([["门窗名称：日期窗", 101], XC], iso_dates=True)
     rows = [
         ("框料", 0, "yyyy-mm-dd"),                               # the sheet shows 1900-01-00
         ("扇料", 60.333333333333336, "yyyy-mm-dd hh:mm"),       # 1900-02-29 08:00
@@ -146,16 +143,12 @@ def serial_dates():
 
 
 def empty_shared_string():
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "公式"
-    for row in [
+    book, _ = formula_book([
         ["门窗名称：推拉窗", 101],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "空规格", 2, "B"],
         ["扇料", "60-02", 4, "H/2"],
-    ]:
-        sheet.append(row)
+    ])
     path = os.path.join(HERE, "empty-shared-string-openpyxl.xlsx")
     book.save(path)
     # B3 becomes a shared string cell without a value: <c r="B3" t="s"><v/></c>.
