@@ -102,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bill.of(design::BillKind::Profile) << design::BillRow{QString(), QString(), lines.first(), lines.first()};
     const QList<design::FormulaWarning> warnings = design::checkBillFormulas(bill, labels);
     QString plain;
-    bool arithmetic = lines.first().size() <= 90; // the evaluator's queue holds a hundred tokens
+    bool arithmetic = true;
     for (const QChar c : lines.first()) {
         const QChar a(design::text::formulaAscii(c.unicode()));
-        arithmetic = arithmetic && (a.isDigit() && a.unicode() < 128 || QStringView(u" .+-*/()").contains(a));
+        arithmetic = arithmetic && ((a.isDigit() && a.unicode() < 128) || QStringView(u" .+-*/()").contains(a));
         if (a != u' ')
             plain += a;
     }
