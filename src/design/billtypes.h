@@ -30,6 +30,13 @@ struct DoorType
     QString drawingNumber; // 图号 as text, "" when null
 };
 
+// A job whose lines use a type, plainly or as a component of a combined window.
+struct TypeUse
+{
+    QString jobName; // 工程名称; "工程 n" for lines whose job record is missing
+    int lines = 0;
+};
+
 // The tree as the type window shows it: makers and series by 编号, the types of a series by name.
 struct TypeTreeSeries
 {

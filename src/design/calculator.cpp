@@ -265,6 +265,8 @@ void Cal::applyStep(const Token &t)
 
 void Cal::parse(text::Buffer &e, CalProgram *program)
 {
+    for (char16_t &c : e)
+        c = text::formulaAscii(c);
     TokenizeFunctions(e);
     m_stack.Push(Token::ofSymbol(u'('));  // with the ")" below, closes everything at the end
     e.append(u')');

@@ -33,8 +33,9 @@ Token numberToken(QStringView digits);
 // two name-replacement operations of formula work.
 //
 // Formulas: numbers, "+", "-", "*", "/" (no unary minus: a leading minus is 0 minus the value),
-// parentheses, and SIN, COS, TAN (degrees in), ATN (degrees out), EXP, LOG, SQR. Case does not
-// matter, blanks are skipped even inside numbers, the letters A to G act as functions and every
+// parentheses, and SIN, COS, TAN (degrees in), ATN (degrees out), EXP, LOG, SQR. Full-width
+// brackets, operators and digits (as text::formulaAscii gives them) read as their ASCII forms. Case
+// does not matter, blanks are skipped even inside numbers, the letters A to G act as functions and every
 // other character is skipped. Evaluation never fails: a failing step (division by zero, the
 // logarithm or square root of a value outside its domain, a result that is not finite) pushes
 // nothing, and the last value left wins.

@@ -1,6 +1,7 @@
 #include "design/formulacheck.h"
 
 #include "design/formula.h"
+#include "design/formulatext.h"
 #include "design/typestore.h"
 #include "drawing/cpictire.h"
 #include "platform/numtext.h"
@@ -24,12 +25,19 @@ bool balanced(const QString &formula)
 {
     int depth = 0;
     for (const QChar c : formula) {
-        if (c == u'(')
+        const char16_t a = text::formulaAscii(c.unicode());
+        if (a == u'(')
             ++depth;
-        else if (c == u')' && --depth < 0)
+        else if (a == u')' && --depth < 0)
             return false;
     }
     return depth == 0;
+}
+
+const QStringList &functionNames()
+{
+    static const QStringList names = {u"SIN"_s, u"COS"_s, u"TAN"_s, u"ATN"_s, u"EXP"_s, u"LOG"_s, u"SQR"_s};
+    return names;
 }
 
 // The first name left once the labels (longest first, as the evaluator puts them in) and the
@@ -42,7 +50,7 @@ QString unknownName(const QString &formula, const MacroTable &labels)
         if (!name.isEmpty())
             s.replace(name, u" "_s);
     }
-    for (const QString &f : {u"SIN"_s, u"COS"_s, u"TAN"_s, u"ATN"_s, u"EXP"_s, u"LOG"_s, u"SQR"_s})
+    for (const QString &f : functionNames())
         s.replace(f, u" "_s);
     QString name;
     for (const QChar c : s) {
@@ -62,13 +70,17 @@ struct LabelUse
     QStringList used; // upper-cased names
     QString word;
     QString label;
+    // The upper-cased formula with each label's occurrence marked by kLabelStart and kLabelRest.
+    QString marked;
 };
+
+constexpr QChar kLabelStart(0x01), kLabelRest(0x02);
 
 LabelUse labelUse(const QString &formula, const MacroTable &sortedLabels)
 {
     // Each replaced occurrence is marked, so that a shorter name is not found inside it again: the
     // first character of an occurrence by kStart, the rest by kRest.
-    constexpr QChar kStart(0x01), kRest(0x02);
+    constexpr QChar kStart = kLabelStart, kRest = kLabelRest;
     const QString upper = formula.toUpper();
     QString marked = upper;
     struct Occurrence
@@ -108,7 +120,98 @@ LabelUse labelUse(const QString &formula, const MacroTable &sortedLabels)
         use.label = o.name;
         break;
     }
+    use.marked = marked;
     return use;
+}
+
+// Where the evaluator would read a formula other than as it is written, with its labels marked (see
+// LabelUse) and every name in it a label or a function: a character that is no digit, point,
+// operator, bracket or blank (skipped), an operator without an operand on either side (taken as 0),
+// two values or a value and a bracket without an operator between them (only the last one counts),
+// a function name without its bracket (the formula is worth 0), or a number with more than one point
+// (left out). A minus or plus before anything else is read as a sign, as the evaluator does. ""
+// when the whole formula is read as written.
+QString readingProblem(const QString &marked, const QString &upper)
+{
+    enum class Last { Nothing, Value, Operator, Open };
+    Last last = Last::Nothing;
+    QString lastOperator;
+    const qsizetype n = marked.size();
+    const auto isDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; };
+    // The evaluator skips blanks everywhere, also inside numbers and between a label and its neighbour.
+    const auto next = [&](qsizetype i) {
+        while (i < n && marked[i] == u' ')
+            ++i;
+        return i;
+    };
+    bool valueSeen = false;
+    const auto value = [&](const QString &text) -> QString {
+        if (last == Last::Value)
+            return u"“%1”前缺少运算符"_s.arg(text);
+        last = Last::Value;
+        valueSeen = true;
+        return {};
+    };
+    for (qsizetype i = next(0); i < n; i = next(i)) {
+        const char16_t c = text::formulaAscii(marked[i].unicode());
+        QString problem;
+        if (isDigit(c)) {
+            QString number;
+            for (; i < n && (isDigit(text::formulaAscii(marked[i].unicode())) || marked[i] == u' '); ++i)
+                if (marked[i] != u' ')
+                    number += QChar(text::formulaAscii(marked[i].unicode()));
+            if (number.count(u'.') > 1 || number == u"."_s)
+                return u"“%1”不是一个数"_s.arg(number);
+            problem = value(number);
+        } else if (marked[i] == kLabelStart) {
+            const qsizetype from = i++;
+            while (i < n && marked[i] == kLabelRest)
+                ++i;
+            problem = value(upper.mid(from, i - from));
+        } else if (marked[i].isLetter()) {
+            const qsizetype from = i;
+            while (i < n && marked[i].isLetter())
+                ++i;
+            const QString word = upper.mid(from, i - from);
+            if (!functionNames().contains(word)) {
+                problem = value(word);
+            } else if (i = next(i); i >= n || text::formulaAscii(marked[i].unicode()) != u'(') {
+                return u"函数“%1”后缺少括号"_s.arg(word);
+            } else {
+                ++i;
+                if (last == Last::Value)
+                    return u"“%1”前缺少运算符"_s.arg(word);
+                last = Last::Open;
+            }
+        } else if (c == u'(') {
+            ++i;
+            if (last == Last::Value)
+                return u"“(”前缺少运算符"_s;
+            last = Last::Open;
+        } else if (c == u')') {
+            ++i;
+            if (last == Last::Operator)
+                return u"运算符“%1”缺少运算数"_s.arg(lastOperator);
+            if (last == Last::Open)
+                return u"括号中没有内容"_s;
+            last = Last::Value;
+        } else if (c == u'+' || c == u'-' || c == u'*' || c == u'/') {
+            lastOperator = upper.mid(i++, 1);
+            // A sign before the first value: the evaluator takes 0 minus (or plus) what follows, as
+            // nothing is on its stack yet.
+            const bool leadingSign = (c == u'+' || c == u'-') && !valueSeen;
+            if (last == Last::Operator || (!leadingSign && last != Last::Value))
+                return u"运算符“%1”缺少运算数"_s.arg(lastOperator);
+            last = Last::Operator;
+        } else {
+            return u"“%1”不是数字、运算符、括号、函数或图中的标注，计算时会被跳过"_s.arg(upper.mid(i, 1));
+        }
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (last == Last::Operator)
+        return u"运算符“%1”缺少运算数"_s.arg(lastOperator);
+    return {};
 }
 
 // The cells that hold a length: 计算公式 of profiles and steel, 长公式 and 宽公式 of panels.
@@ -161,6 +264,8 @@ QList<FormulaWarning> checkBillFormulas(const Bill &bill, const DrawingLabelSet 
                     problem = u"“%1”不是图中的标注，其中的“%2”会被换成它的值"_s.arg(use.word, use.label);
                 else if (const QString name = unknownName(formula, table); !name.isEmpty())
                     problem = u"“%1”既不是函数也不是图中的标注"_s.arg(name);
+                else if (const QString reading = readingProblem(use.marked, formula.toUpper()); !reading.isEmpty())
+                    problem = reading;
                 else if (bool failed = false; (EvalFormula(formula, table, &failed), failed))
                     problem = u"计算结果不是有限数"_s;
                 else if (isLengthCell(kind, c))

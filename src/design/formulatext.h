@@ -26,6 +26,27 @@ void setUpper(Buffer &out, QStringView s);
 // Upper-cases a buffer whose characters all pass isFastCase.
 void upperFastCase(Buffer &s);
 
+// The ASCII form of a character that a Chinese input method types in place of one of a formula:
+// the full-width brackets, operators (＋ － ＊ ／, and × ÷), digits and point. Every other character
+// is given back as it is. A formula is read with these in their ASCII form wherever it is evaluated.
+inline char16_t formulaAscii(char16_t c)
+{
+    if (c >= u'０' && c <= u'９')
+        return char16_t(u'0' + (c - u'０'));
+    switch (c) {
+    case u'（': return u'(';
+    case u'）': return u')';
+    case u'＋': return u'+';
+    case u'－': return u'-';
+    case u'＊':
+    case u'×': return u'*';
+    case u'／':
+    case u'÷': return u'/';
+    case u'．': return u'.';
+    default: return c;
+    }
+}
+
 // `s` without the blanks (spaces) at its ends; no other character counts as a blank.
 QString trimBlanks(const QString &s);
 

@@ -265,6 +265,28 @@ bool TypeStore::deleteType(qint64 id)
     return tx.commit() || fail(tx.errorText());
 }
 
+std::optional<QList<TypeUse>> TypeStore::jobsUsingType(qint64 id)
+{
+    QSqlQuery q(m_db);
+    QString error;
+    if (!platform::execBound(m_db,
+                             u"SELECT m.\"工程编号\", g.\"工程名称\", COUNT(*) FROM \"工程门窗\" m "
+                             "LEFT JOIN \"工程\" g ON g.\"编号\" = m.\"工程编号\" "
+                             "WHERE m.\"门窗编号\" = ? OR (m.\"门窗编号\" <= 0 AND m.\"编号\" IN "
+                             "(SELECT \"MCBN\" FROM \"标注2\" WHERE \"CBN\" = ? AND \"MCBN\" >= 0)) "
+                             "GROUP BY m.\"工程编号\" ORDER BY m.\"工程编号\""_s,
+                             {id, id}, &error, &q)) {
+        fail(error);
+        return std::nullopt;
+    }
+    QList<TypeUse> uses;
+    while (q.next()) {
+        const QString name = q.value(1).isNull() ? u"工程 %1"_s.arg(app::fieldText(q.value(0))) : q.value(1).toString();
+        uses.append({name, q.value(2).toInt()});
+    }
+    return uses;
+}
+
 bool TypeStore::deleteSeries(qint64 id)
 {
     platform::TransactionGuard tx(m_db);

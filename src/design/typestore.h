@@ -51,6 +51,9 @@ public:
     bool deleteMaker(qint64 id);
     bool deleteSeries(qint64 id);
     bool deleteType(qint64 id);
+    // The jobs whose lines use the type (plain lines of it, and combined lines with a component of
+    // it), in job order, with how many lines each.
+    std::optional<QList<TypeUse>> jobsUsingType(qint64 id);
 
     // Puts a type into another series; its 编号 and bill stay.
     bool moveType(qint64 typeId, qint64 seriesId);

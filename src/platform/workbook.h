@@ -166,12 +166,19 @@ inline constexpr qint64 kWorkbookMaxHeldMB = 64;      // the cells kept, with th
 //   blanks and line breaks kept, rich-text runs joined and phonetic guides left out;
 // - number cells give the number as written in the file ("6000", "0.85", "1E-05"): number
 //   formats are not applied, except that a cell whose format shows a date or time gives that
-//   text as the sheet shows it ("2024-05-03", "2024/5/3"; the ISO form for forms not rendered);
-// - a merged range gives its top-left value to every row of its first column (reading to the first
-//   empty column A goes on through the rows such a range covers there);
+//   text as the sheet shows it ("2024-05-03", "2024/5/3"; the ISO form for forms not rendered; the
+//   days 0 and 60 of the 1900 system as "1900-01-00" and "1900-02-29"; the system's long date
+//   [$-F800] as "2024年5月3日");
+// - cells of ISO dates (type "d") give the date as their format shows it, or as the sheet shows
+//   it without one ("2021-01-01 10:10:10");
+// - a shared string cell without a value is empty;
+// - a merged range gives its top-left value to every row of its first column, also below the last
+//   row written (reading to the first empty column A goes on through the rows such a range covers
+//   there);
 // - a formula cell gives its last computed value; a kept formula cell without one (as programs
 //   that do not compute write them) refuses the file, naming the cell;
 // - truth values give "TRUE" or "FALSE", error values their code ("#DIV/0!").
+// A workbook with a password to open it is refused as such, asking for a copy saved without one.
 // Other files are refused with what they are: an old binary workbook (.xls), an OpenDocument
 // spreadsheet (.ods), a binary workbook (.xlsb), another document or zip file; a workbook cut short
 // as damaged or incomplete. A hidden first sheet is refused, named. A workbook beyond the bounds

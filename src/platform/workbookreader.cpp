@@ -71,6 +71,32 @@ void refuseOtherZips(Package &package)
         throw OtherKind{u"zip 压缩文件"_s, false};
 }
 
+// Whether a compound file (its header read) holds the stream "EncryptionInfo" of an encrypted
+// package. Its directory entries are 128 bytes each, aligned to 128 bytes after the 512-byte header
+// whatever the sector size; each begins with its name in UTF-16 and gives the name's size in bytes
+// (with the closing zero) at byte 64 and its kind at byte 66 (2: a stream).
+bool isEncryptedPackage(QFile &file)
+{
+    static const QByteArray name = [] {
+        QByteArray n;
+        for (const char c : QByteArrayView("EncryptionInfo"))
+            n.append(c).append('\0');
+        return n.append(2, '\0');
+    }();
+    if (!file.seek(512))
+        return false;
+    // Searched as far as a workbook may unpack to; an old workbook larger than that is taken as one.
+    constexpr qint64 kSearched = qint64(kWorkbookMaxUnpackedMB) << 20;
+    for (qint64 at = 512; at < kSearched; at += 128) {
+        const QByteArray entry = file.read(128);
+        if (entry.size() < 128)
+            return false;
+        if (entry.startsWith(name) && quint8(entry[64]) == name.size() && entry[65] == 0 && entry[66] == 2)
+            return true;
+    }
+    return false;
+}
+
 // Text escapes _xHHHH_ stand for characters XML cannot carry (carriage returns, control codes).
 QString decodeEscapes(const QString &s)
 {
@@ -223,8 +249,9 @@ class SheetReader
 public:
     // `merges`: the sheet's merged ranges when a first reading found them; rows they cover in
     // column A are then read on.
-    SheetReader(Package &package, const QString &part, const SheetArea &area, const Merges *merges = nullptr)
-        : m_package(package), m_reader(package, part), m_area(area), m_knownMerges(merges)
+    SheetReader(Package &package, const QString &part, const SheetArea &area, bool date1904,
+                const Merges *merges = nullptr)
+        : m_package(package), m_reader(package, part), m_area(area), m_date1904(date1904), m_knownMerges(merges)
     {
     }
 
@@ -411,7 +438,8 @@ private:
         const CellReading &c = m_cell;
         const bool columnA = c.column == 0 && c.row == m_row;
         if (c.type == u"s") {
-            if (!c.hasValue)
+            // <v/>: the programs show an empty cell.
+            if (!c.hasValue || c.value.trimmed().isEmpty())
                 return;
             bool ok = false;
             const uint index = c.value.trimmed().toUInt(&ok);
@@ -439,10 +467,19 @@ private:
             text = u"TRUE"_s;
         else if (c.type == u"b" && c.value.trimmed() == u"0")
             text = u"FALSE"_s;
-        // Anything else as written: numbers, error codes, ISO dates.
+        // Anything else as written: numbers, error codes.
         if (text.isEmpty())
             return;
-        if (c.style && (c.type.isEmpty() || c.type == u"n")) {
+        if (c.type == u"d") {
+            // An ISO date: as its style shows it, or in the plain form the sheet shows.
+            if (const std::optional<IsoDate> date = isoDate(text, m_date1904)) {
+                text = date->text;
+                if (c.style) {
+                    m_package.budget.charge(sizeof(StyledNumber));
+                    m_out.styled.push_back({c.row, c.column, *c.style, date->serial});
+                }
+            }
+        } else if (c.style && (c.type.isEmpty() || c.type == u"n")) {
             bool number = false;
             const double value = text.trimmed().toDouble(&number);
             if (number) {
@@ -458,6 +495,7 @@ private:
     Package &m_package;
     PartReader m_reader;
     SheetArea m_area;
+    bool m_date1904;
     const Merges *m_knownMerges;
     bool m_skimming = false;
     SheetCells m_out;
@@ -570,12 +608,12 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
     if (sheetState == u"hidden" || sheetState == u"veryHidden")
         throw HiddenSheet{sheetName};
 
-    SheetCells cells = SheetReader(package, sheetPart, area).read();
+    SheetCells cells = SheetReader(package, sheetPart, area, date1904).read();
     // A range merged down column A across the row where the reading stopped: read again, on
     // through the rows it covers.
     if (cells.gap && cells.merges.coversColumnA(*cells.gap)) {
         const Merges merges = cells.merges;
-        cells = SheetReader(package, sheetPart, area, &merges).read();
+        cells = SheetReader(package, sheetPart, area, date1904, &merges).read();
         cells.merges = merges;
     }
     const auto partOfType = [&](QStringView kind) {
@@ -592,19 +630,29 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
             if (const std::optional<QString> date = formats.text(n.style, n.number, date1904))
                 cells.grid.setText(n.row, n.column, *date);
     }
-    // A merged range shows its top-left value; down its first column every row of it, as far as the
-    // rows read reach, takes that value (across, the range is one wide cell: the others stay empty).
-    for (const CellRange &m : std::as_const(cells.merges.ranges)) {
-        const QString top = cells.grid.text(m.firstRow, m.firstColumn);
-        if (top.isEmpty())
-            continue;
-        for (int row = m.firstRow + 1; row <= m.lastRow && row < cells.grid.rowCount(); ++row) {
-            if (cells.grid.text(row, m.firstColumn).isEmpty()) {
-                package.budget.charge(64 + Budget::textCost(top));
-                cells.grid.setText(row, m.firstColumn, top);
+    // A merged range shows its top-left value; down its first column every row of it takes that
+    // value, also below the last row written (across, the range is one wide cell: the others stay
+    // empty). Reading to the first empty column A, the rows below column A's ranges are not read:
+    // the ranges of other columns are filled after them, as far as column A then reaches.
+    const auto fill = [&](bool columnA) {
+        const int rowsRead = cells.grid.rowCount();
+        for (const CellRange &m : std::as_const(cells.merges.ranges)) {
+            if ((m.firstColumn == 0) != columnA)
+                continue;
+            const QString top = cells.grid.text(m.firstRow, m.firstColumn);
+            if (top.isEmpty())
+                continue;
+            const int last = area.toFirstEmptyColumnA && !columnA ? std::min(m.lastRow, rowsRead - 1) : m.lastRow;
+            for (int row = m.firstRow + 1; row <= last; ++row) {
+                if (cells.grid.text(row, m.firstColumn).isEmpty()) {
+                    package.budget.charge(64 + Budget::textCost(top));
+                    cells.grid.setText(row, m.firstColumn, top);
+                }
             }
         }
-    }
+    };
+    fill(true);
+    fill(false);
 
     int end = MaxRow + 1;
     if (area.toFirstEmptyColumnA) {
@@ -614,7 +662,9 @@ CellGrid readFirstWorksheet(Package &package, const SheetArea &area)
             ++end;
         cells.grid.removeRowsFrom(end);
     }
-    if (cells.withoutResult && cells.withoutResult->first < end) {
+    // A formula without a result in column A would end the rows read there: it is refused too.
+    if (cells.withoutResult
+        && (cells.withoutResult->first < end || (cells.withoutResult->first == end && cells.withoutResult->second == 0))) {
         const auto [row, column] = *cells.withoutResult;
         throw Unreadable{u"%1 单元格（第%2行%3列）是公式，文件中没有保存它的计算结果。请先用电子表格程序打开并保存此工作簿，再读取"_s
                            .arg(cellName(row, column))
@@ -644,8 +694,6 @@ std::optional<CellGrid> readFirstSheet(const QString &path, QString *error, cons
     const OtherKind oldBinary{u"旧式的 .xls 文件"_s, true};
     const auto cannotRead = [&](const QString &why) { return fail(u"无法读取工作簿 %1：%2"_s.arg(path, why)); };
 
-    if (path.endsWith(u".xls"_s, Qt::CaseInsensitive))
-        return otherKind(oldBinary);
     const QFileInfo info(path);
     if (!info.exists())
         return cannotRead(u"文件不存在"_s);
@@ -657,7 +705,15 @@ std::optional<CellGrid> readFirstSheet(const QString &path, QString *error, cons
     // An old binary workbook under another name is still one.
     static const QByteArray compoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     const QByteArray head = file.read(8);
-    if (head == compoundFileMagic)
+    if (head == compoundFileMagic) {
+        // Office keeps a workbook with a password to open it as an encrypted package inside a
+        // compound file, which is no old workbook.
+        if (isEncryptedPackage(file))
+            return cannotRead(u"工作簿设有打开密码，文件已加密，无法读取。请在电子表格程序中用密码打开它，"
+                              "另存一份不设密码的 .xlsx 工作簿，再读取这份副本"_s);
+        return otherKind(oldBinary);
+    }
+    if (path.endsWith(u".xls"_s, Qt::CaseInsensitive))
         return otherKind(oldBinary);
     try {
         checkZipDirectory(file);

@@ -1,6 +1,7 @@
 #include "xlsxdates.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -8,6 +9,9 @@ using namespace Qt::StringLiterals;
 namespace platform::xlsx {
 
 namespace {
+
+// The long date form of a Chinese system, which the program shows for the format [$-F800].
+const QString kSystemLongDate = u"yyyy\"年\"m\"月\"d\"日\""_s;
 
 // The last day a spreadsheet date can be (9999-12-31 in the 1900 system).
 constexpr double MaxSerial = 2958465.0;
@@ -205,21 +209,48 @@ Moment momentOf(double serial, int fractionDigits)
     return m;
 }
 
-std::optional<QDate> dateOf(qint64 days, bool date1904)
+// A day as the spreadsheet program names it. The 1900 system counts a 0 January (serial 0) and a
+// 29 February 1900 (serial 60) that no calendar has; they are shown all the same, as the program
+// shows them, with the weekdays it gives them.
+struct Day
 {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    int weekday = 1; // 1 Monday .. 7 Sunday
+
+    int year() const { return y; }
+    int month() const { return m; }
+    int day() const { return d; }
+    int dayOfWeek() const { return weekday; }
+};
+
+std::optional<Day> dateOf(qint64 days, bool date1904)
+{
+    const auto fromDate = [](const QDate &date) -> std::optional<Day> {
+        if (!date.isValid())
+            return std::nullopt;
+        return Day{date.year(), date.month(), date.day(), date.dayOfWeek()};
+    };
     if (date1904)
-        return QDate(1904, 1, 1).addDays(days);
-    // The 1900 system counts a 29 February 1900 that never was (serial 60).
+        return fromDate(QDate(1904, 1, 1).addDays(days));
     if (days >= 61)
-        return QDate(1899, 12, 30).addDays(days);
-    if (days >= 1 && days < 60)
-        return QDate(1899, 12, 31).addDays(days);
-    return std::nullopt;
+        return fromDate(QDate(1899, 12, 30).addDays(days));
+    if (days < 0)
+        return std::nullopt;
+    // Serial 1 is a Sunday to the program; every day up to 60 counts on from it.
+    const int weekday = int((days + 5) % 7) + 1;
+    if (days == 0)
+        return Day{1900, 1, 0, weekday};
+    if (days == 60)
+        return Day{1900, 2, 29, weekday};
+    const QDate date = QDate(1899, 12, 31).addDays(days);
+    return Day{date.year(), date.month(), date.day(), weekday};
 }
 
-QString isoText(const QDate &date, const Moment &m)
+QString isoText(const Day &date, const Moment &m)
 {
-    QString s = date.toString(u"yyyy-MM-dd"_s);
+    QString s = u"%1-%2-%3"_s.arg(date.year(), 4, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0')).arg(date.day(), 2, 10, QChar(u'0'));
     if (m.ms != 0)
         s += u' ' + QTime::fromMSecsSinceStartOfDay(int(m.ms)).toString(u"HH:mm:ss"_s);
     return s;
@@ -261,7 +292,10 @@ QString builtInDateFormat(int id)
 
 std::optional<QString> dateText(const QString &code, double serial, bool date1904)
 {
-    const QString section = firstSection(code);
+    QString section = firstSection(code);
+    // The system's long date: the program shows its own long form, whatever pattern follows.
+    if (section.contains(u"[$-F800]"_s, Qt::CaseInsensitive))
+        section = kSystemLongDate;
     if (!isDateCode(section))
         return std::nullopt;
     std::vector<Token> tokens;
@@ -275,13 +309,13 @@ std::optional<QString> dateText(const QString &code, double serial, bool date190
         if (t.kind == T::Fraction)
             fraction = t.width;
     const Moment m = momentOf(serial, rendered ? fraction : 0);
-    const std::optional<QDate> date = dateOf(m.days, date1904);
+    const std::optional<Day> date = dateOf(m.days, date1904);
     if (!rendered) {
-        if (!date || !date->isValid())
+        if (!date)
             return std::nullopt;
         return isoText(*date, m);
     }
-    if (showsDate && (!date || !date->isValid() || date->year() > 9999))
+    if (showsDate && (!date || date->year() > 9999))
         return std::nullopt;
 
     bool twelveHour = false;
@@ -346,6 +380,35 @@ std::optional<QString> dateText(const QString &code, double serial, bool date190
         }
         }
     }
+    return out;
+}
+
+std::optional<IsoDate> isoDate(const QString &value, bool date1904)
+{
+    const QString v = value.trimmed();
+    QDateTime at = QDateTime::fromString(v, Qt::ISODateWithMs);
+    QDate day = at.isValid() ? at.date() : QDate::fromString(v, Qt::ISODate);
+    QTime time = at.isValid() ? at.time() : QTime::fromString(v.startsWith(u'T') ? v.mid(1) : v, Qt::ISODateWithMs);
+    if (!day.isValid() && !time.isValid())
+        return std::nullopt;
+    IsoDate out;
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0;
+    if (!day.isValid()) {
+        out.serial = fraction;
+        out.text = time.toString(u"HH:mm:ss"_s);
+        return out;
+    }
+    const QDate start = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    qint64 days = start.daysTo(day);
+    // Before March 1900 the 1900 system runs one day behind, past the day that never was.
+    if (!date1904 && day < QDate(1900, 3, 1))
+        --days;
+    if (days < 0 || double(days) > MaxSerial)
+        return std::nullopt;
+    out.serial = double(days) + fraction;
+    out.text = day.toString(u"yyyy-MM-dd"_s);
+    if (time.isValid() && time.msecsSinceStartOfDay() != 0)
+        out.text += u' ' + time.toString(u"HH:mm:ss"_s);
     return out;
 }
 

@@ -30,6 +30,17 @@ private:
 // not render show the ISO form (yyyy-mm-dd, with hh:mm:ss when the number holds a time).
 std::optional<QString> dateText(const QString &code, double serial, bool date1904);
 
+// A cell of type "d" holds an ISO 8601 date, time or both ("2021-01-01T10:10:10"): its serial
+// number in the workbook's date system, and the text the sheet shows for it where its style gives
+// no date or time format ("2021-01-01 10:10:10", "2021-01-01", "10:10:10"). nullopt when the value
+// is no such date.
+struct IsoDate
+{
+    double serial = 0;
+    QString text;
+};
+std::optional<IsoDate> isoDate(const QString &value, bool date1904);
+
 // The format code of a built-in format id that shows a date or time, as a Chinese spreadsheet
 // program shows it; empty for other ids.
 QString builtInDateFormat(int id);

@@ -404,6 +404,13 @@ struct SheetReads
     }
 };
 
+// The one row of the sheet of a plain line whose type was deleted from the library.
+QStringList typeGoneRow(const project::JobLine &line)
+{
+    return {u"无构件"_s, u"门窗类型已删除"_s, u"门窗：%1"_s.arg(line.fields.name),
+            u"门窗类型：%1"_s.arg(line.fields.position), QString()};
+}
+
 std::optional<ComponentSheet> buildSheet(SheetReads &reads, const project::JobLine &line, int position,
                                          const QString &jobId, const QDate &today, QString *error)
 {
@@ -447,6 +454,9 @@ std::optional<ComponentSheet> buildSheet(SheetReads &reads, const project::JobLi
             const std::optional<bool> exists = app::RecordExists(u"门窗"_s, u"编号"_s, typeNo, &existsError);
             if (!exists || *exists)
                 return readFailed(exists ? types.lastError() : existsError);
+            // Its bill went with it: the sheet says so rather than stay empty.
+            if (sheet.rows.isEmpty())
+                sheet.rows << typeGoneRow(line);
         }
     } else {
         // The main drawing's values are drawn as stored; they take no part in the evaluation.

@@ -287,22 +287,25 @@ std::optional<std::optional<SimpleBuyInput>> simpleBuyInput(const project::JobLi
     in.record[0] = line.fields.width + u"*"_s + line.fields.height;
     in.record[1] = line.fields.count;
     in.typeKey = line.typeNo;
+    bool typeGone = false;
     if (const std::optional<design::DoorType> type = types.type(typeNo)) {
         in.drawingNumber = type->drawingNumber;
         in.typeName = type->name;
     } else {
-        // A type removed from the library keeps its row without a name or drawing.
+        // A type removed from the library keeps its row, without lengths or a drawing, named so.
         QString existsError;
         const std::optional<bool> exists = app::RecordExists(u"门窗"_s, u"编号"_s, typeNo, &existsError);
         if (!exists || *exists)
             return failed(exists ? types.lastError() : existsError);
+        in.typeName = u"%1（门窗类型已删除）"_s.arg(line.fields.position);
+        typeGone = true;
     }
     const std::optional<design::Bill> bill = types.loadBill(typeNo);
     if (!bill)
         return failed(types.lastError());
     const QList<design::BillRow> &profiles = bill->of(design::BillKind::Profile);
     if (profiles.isEmpty())
-        return std::optional<SimpleBuyInput>();
+        return typeGone ? std::optional<SimpleBuyInput>(in) : std::optional<SimpleBuyInput>();
 
     const double units = platform::val(line.fields.count);
     for (const design::BillRow &row : profiles) {

@@ -85,8 +85,8 @@ private slots:
     void removesOneOrAll();
     void saveAndReloadGiveTheSameLists();
     void formulasReadInPartAreListedBeforeSaving();
-    void namesThatRunOnAndLengthsOfZeroAreListed_data();
-    void namesThatRunOnAndLengthsOfZeroAreListed();
+    void formulaFormsAreListedBeforeSaving_data();
+    void formulaFormsAreListedBeforeSaving();
     void countThatIsNotANumberIsRefusedAndKeepsStoredBill();
     void failedSaveKeepsWindowAndStoredBill();
     void closeAsksAboutUnsavedChanges_data();
@@ -341,8 +341,11 @@ void TstBillEditor::saveAndReloadGiveTheSameLists()
     e->cmdOK();
     const Bill edited = billFromLists(e->lists());
     const QStringList otherTypes = typedata::rows(u"窗型材"_s).filter(QRegularExpression(u"^[^3]\\|"_s));
+    // The evaluator skips the quote: the formula is listed, and saved as it stands.
+    m_fx->msgs->answers = {MsgAnswer::Yes};
     button(*e, u"CmdSave"_s)->click();
-    QVERIFY(m_fx->msgs->shown.isEmpty());
+    QCOMPARE(m_fx->msgs->shown.size(), 1);
+    QVERIFY2(m_fx->msgs->lastText().contains(u"B-'2\t“'”不是"_s), qPrintable(m_fx->msgs->lastText()));
     QVERIFY(!e->isVisible());
     QCOMPARE(storedBill(3), edited);
     auto again = openEditor(3);
@@ -395,7 +398,7 @@ void TstBillEditor::formulasReadInPartAreListedBeforeSaving()
     QVERIFY(!e->isVisible());
 }
 
-void TstBillEditor::namesThatRunOnAndLengthsOfZeroAreListed_data()
+void TstBillEditor::formulaFormsAreListedBeforeSaving_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("column");
@@ -417,9 +420,33 @@ void TstBillEditor::namesThatRunOnAndLengthsOfZeroAreListed_data()
     QTest::newRow("a count is no length") << profile << 2 << u"B-6100"_s << QString();
     QTest::newRow("label without a dimension") << profile << 3 << u"KH1-100"_s << QString();
     QTest::newRow("whole formula") << profile << 3 << u"(B-2*KH1)/2"_s << QString();
+    // Typed by a Chinese input method: read as their ASCII forms, so nothing to list.
+    QTest::newRow("full-width brackets") << profile << 3 << u"（H-100）/2"_s << QString();
+    QTest::newRow("times sign") << profile << 3 << u"B×2"_s << QString();
+    QTest::newRow("full-width minus") << profile << 3 << u"B－10"_s << QString();
+    QTest::newRow("full-width digits") << profile << 2 << u"２"_s << QString();
+    QTest::newRow("a leading minus") << profile << 3 << u"-B+6100"_s << QString();
+    QTest::newRow("a minus at the start of a bracket") << profile << 3 << u"(-B+6100)*2"_s << QString();
+    // What the evaluator reads otherwise than it is written.
+    const QString noOperand = u"运算符“%1”缺少运算数"_s;
+    QTest::newRow("count ending in an operator") << profile << 2 << u"2*"_s << noOperand.arg(u"*"_s);
+    QTest::newRow("count starting with an operator") << profile << 2 << u"*2"_s << noOperand.arg(u"*"_s);
+    QTest::newRow("length ending in an operator") << profile << 3 << u"B-"_s << noOperand.arg(u"-"_s);
+    QTest::newRow("two operators") << profile << 2 << u"2*-3"_s << noOperand.arg(u"-"_s);
+    QTest::newRow("operator before a closing bracket") << panel << 2 << u"(B-)/2"_s << noOperand.arg(u"-"_s);
+    QTest::newRow("a sign after a value") << profile << 3 << u"B*(-2)"_s << noOperand.arg(u"-"_s);
+    QTest::newRow("a dash that is no minus") << profile << 3 << u"B—10"_s
+                                            << u"“—”不是数字、运算符、括号、函数或图中的标注，计算时会被跳过"_s;
+    QTest::newRow("a comma") << panel << 3 << u"H,5"_s
+                             << u"“,”不是数字、运算符、括号、函数或图中的标注，计算时会被跳过"_s;
+    QTest::newRow("a value before a bracket") << profile << 3 << u"2(B-100)"_s << u"“(”前缺少运算符"_s;
+    QTest::newRow("a label after a bracket") << profile << 3 << u"(B-100)H"_s << u"“H”前缺少运算符"_s;
+    QTest::newRow("a function without its bracket") << profile << 2 << u"SQR 4"_s << u"函数“SQR”后缺少括号"_s;
+    QTest::newRow("empty brackets") << profile << 3 << u"B+()"_s << u"括号中没有内容"_s;
+    QTest::newRow("a number with two points") << profile << 3 << u"B-1.2.3"_s << u"“1.2.3”不是一个数"_s;
 }
 
-void TstBillEditor::namesThatRunOnAndLengthsOfZeroAreListed()
+void TstBillEditor::formulaFormsAreListedBeforeSaving()
 {
     QFETCH(int, kind);
     QFETCH(int, column);
@@ -468,10 +495,14 @@ void TstBillEditor::countThatIsNotANumberIsRefusedAndKeepsStoredBill()
     e->editSelectedRow(fittings);
     box(*e, 2)->setText(u"两个"_s);
     e->cmdOK();
+    // A formula that would be listed too: the refusal comes first, and no question is asked.
+    e->list(BillKind::Profile)->topLevelItem(0)->setText(3, u"(H-100"_s);
     e->findChild<QTabWidget *>(u"SSTab2"_s)->setCurrentIndex(0);
+    m_fx->msgs->answers = {MsgAnswer::Yes};
     button(*e, u"CmdSave"_s)->click();
     QCOMPARE(m_fx->msgs->shown.size(), 1);
     QVERIFY(m_fx->msgs->lastText().contains(u"门窗配件第2行"_s));
+    QCOMPARE(m_fx->msgs->shown.first().buttons, platform::MsgButtons::Ok);
     QVERIFY(m_fx->msgs->shown.first().icon == MsgIcon::Information);
     QCOMPARE(typedata::dump(), before);
     // The window stays, showing the offending row.

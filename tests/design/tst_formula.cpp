@@ -115,6 +115,17 @@ void TstFormula::evaluate_data()
     const QStringList bhk{u"B"_s, u"H"_s, u"KH1"_s};
     const QStringList bhkValues{u"1500"_s, u"1200"_s, u"60"_s};
     QTest::newRow("sorted names") << u"B-2*KH1"_s << bhk << bhkValues << 1380.0;
+    // Brackets, operators and digits typed full-width by a Chinese input method read as ASCII.
+    const QStringList bh{u"B"_s, u"H"_s};
+    const QStringList bhValues{u"1500"_s, u"1200"_s};
+    QTest::newRow("full-width brackets") << u"（H-100）/2"_s << bh << bhValues << 550.0;
+    QTest::newRow("times sign") << u"B×2"_s << bh << bhValues << 3000.0;
+    QTest::newRow("division sign") << u"B÷3"_s << bh << bhValues << 500.0;
+    QTest::newRow("full-width minus") << u"B－10"_s << bh << bhValues << 1490.0;
+    QTest::newRow("full-width plus, star and slash") << u"B＋H＊2／4"_s << bh << bhValues << 2100.0;
+    QTest::newRow("full-width digits and point") << u"B-１２．５"_s << bh << bhValues << 1487.5;
+    QTest::newRow("full-width bracket of a function") << u"SQR（H*3）"_s << bh << bhValues << 60.0;
+    QTest::newRow("full-width digits in a value") << u"B+1"_s << bh << QStringList{u"１５００"_s, u"1200"_s} << 1501.0;
     QTest::newRow("sorted names, lower case") << u"b-2*kh1"_s << bhk << bhkValues << 1380.0;
     QTest::newRow("no named dimensions") << u"1200/2"_s << none << none << 600.0;
     QTest::newRow("longer name first") << u"H1+H"_s << QStringList{u"H"_s, u"H1"_s}
@@ -269,6 +280,9 @@ void TstFormula::bookGivesEvalFormulasResult_data()
     const double none = std::numeric_limits<double>::quiet_NaN();
     const QStringList wh{u"W"_s, u"H"_s};
     QTest::newRow("plain") << u"W-2*H"_s << wh << QStringList{u"1500"_s, u"60"_s} << 1380.0 << false;
+    QTest::newRow("full-width forms") << u"（W－H×２）÷2"_s << wh << QStringList{u"1500"_s, u"60"_s} << 690.0 << false;
+    QTest::newRow("full-width digits joined to a value")
+        << u"W１"_s << wh << QStringList{u"15"_s, u"60"_s} << 151.0 << false;
     QTest::newRow("name inside a longer name") << u"2*W1-W"_s << QStringList{u"W"_s, u"W1"_s}
                                                << QStringList{u"1200"_s, u"60"_s} << -1080.0 << false;
     // The first of two equal names takes every occurrence.
@@ -319,7 +333,7 @@ void TstFormula::bookGivesEvalFormulasResult_data()
     form("not a number: unit", u"1500mm"_s, 4200);
     form("not a number: two points", u"1.5.3"_s, 1200);
     form("not a number: blank inside", u"1 500"_s, 4200);
-    form("not a number: full-width digits", u"１５００"_s, 1200);
+    form("full-width digits, read as digits", u"１５００"_s, 4200);
     // 1, then E, the sine, of 1*2+1200 degrees.
     form("not a number: exponent without digits", u"1e"_s, 0.848048096156425);
     // A negative number is one operand wherever it stands: 1200 minus -1500, not 0 - 1200 - 1500.

@@ -191,6 +191,8 @@ private slots:
     void cancelledImportChangesNothing();
     void oldBinaryWorkbookIsRefused();
     void formulasReadInPartAreListedAfterImport();
+    void formulaFormsAreListedAfterImport_data();
+    void formulaFormsAreListedAfterImport();
     void rowsAboveTheFirstTypeAreIgnored();
     void failingImportLeavesNothing_data();
     void failingImportLeavesNothing();
@@ -422,15 +424,21 @@ void TstTypeToolsWorkbook::exportedWorkbookImportsIntoASeries()
     QCOMPARE(storedBill(6), storedBill(3));
     // Row numbers continue each table.
     QCOMPARE(typedata::ids(u"窗板材"_s, u"窗号"_s, 4), (QList<qint64>{4, 5}));
-    // The tree was loaded again: nothing selected, the series open with its types by name.
-    QVERIFY(!w.selectedNode());
+    // The tree was loaded again; the work goes on at the series, open with its types by name, and
+    // the buttons are the series' own, as after an add.
     QTreeWidgetItem *series = w.nodeByTag(u"22"_s);
+    QCOMPARE(w.selectedNode(), series);
     QVERIFY(series->isExpanded());
     QStringList children;
     for (int i = 0; i < series->childCount(); ++i)
         children << FrmDesign::nodeTag(series->child(i));
     QCOMPARE(children, (QStringList{u"33"_s, u"36"_s, u"34"_s, u"35"_s})); // by name, then number
-    QVERIFY(!w.findChild<QPushButton *>(u"CmdAddMC"_s)->isEnabled());
+    QStringList enabled;
+    for (const QString &name : {u"CmdAddCJ"_s, u"CmdEditCJ"_s, u"cmdDelCJ"_s, u"CmdAddXL"_s, u"CmdEditXL"_s,
+                                u"CmdDelXL"_s, u"CmdAddMC"_s, u"CmdEditMC"_s, u"CmdDelMC"_s, u"CmdDesignMC"_s})
+        if (w.findChild<QPushButton *>(name)->isEnabled())
+            enabled << name;
+    QCOMPARE(enabled, (QStringList{u"CmdAddXL"_s, u"CmdEditXL"_s, u"CmdDelXL"_s, u"CmdAddMC"_s}));
 
     // The same sheet again makes new types with the same names.
     QVERIFY(select(w, u"21"_s));
@@ -522,6 +530,45 @@ void TstTypeToolsWorkbook::formulasReadInPartAreListedAfterImport()
                                      "门窗名称：乙（第5行）\n"
                                      "门窗板材\t第7行\tB/2\t“B”既不是函数也不是图中的标注\n"
                                      "门窗板材\t第7行\t10/(5-5)\t计算结果不是有限数"_s);
+}
+
+void TstTypeToolsWorkbook::formulaFormsAreListedAfterImport_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("problem"); // "" when imported without a word
+    QTest::newRow("full-width brackets") << u"2"_s << u"（H-100）/2"_s << QString();
+    QTest::newRow("times sign and full-width digits") << u"２"_s << u"B×2"_s << QString();
+    QTest::newRow("full-width minus") << u"2"_s << u"B－10"_s << QString();
+    QTest::newRow("count ending in an operator") << u"2*"_s << u"B"_s << u"运算符“*”缺少运算数"_s;
+    QTest::newRow("count starting with an operator") << u"*2"_s << u"B"_s << u"运算符“*”缺少运算数"_s;
+    QTest::newRow("a dash that is no minus") << u"2"_s << u"B—10"_s
+                                            << u"“—”不是数字、运算符、括号、函数或图中的标注，计算时会被跳过"_s;
+    QTest::newRow("a value before a bracket") << u"2"_s << u"2(H-100)"_s << u"“(”前缺少运算符"_s;
+}
+
+void TstTypeToolsWorkbook::formulaFormsAreListedAfterImport()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, formula);
+    QFETCH(QString, problem);
+    QVERIFY(typedata::fillLibrary());
+    const QString path = m_fx->dir->filePath(u"forms.xlsx"_s);
+    QVERIFY(writeSheet(path, {{u"门窗名称：甲"_s, u"5"_s}, kXC, {u"框料"_s, u"X"_s, count, formula}}));
+    FrmDesign w;
+    QVERIFY(select(w, u"24"_s));
+    m_fx->msgs->fileNames << path;
+    w.CmdInputGS();
+    // Imported as written either way.
+    Bill bill;
+    bill.of(BillKind::Profile) << BillRow{u"框料"_s, u"X"_s, count, formula};
+    QCOMPARE(storedBill(9), bill);
+    if (problem.isEmpty()) {
+        QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+        return;
+    }
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"公式已导入，但以下公式无法完整计算：\n门窗名称：甲（第1行）\n门窗型材\t第3行\t"_s
+                                              + (problem.contains(u"运算数"_s) ? count : formula) + u'\t' + problem});
 }
 
 void TstTypeToolsWorkbook::rowsAboveTheFirstTypeAreIgnored()
@@ -697,6 +744,45 @@ void TstTypeToolsWorkbook::workbooksFromOtherPrograms_data()
             << u"merged-openpyxl.xlsx"_s << QString() << MsgIcon::Information
             << QStringList{u"2|9|推拉窗||101"_s, u"2|10|平开窗||102"_s} << QList<Bill>{first, second};
     }
+    QTest::newRow("openpyxl: a type name given as a formula without its result")
+        << u"formula-name-openpyxl.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：A4 单元格（第4行A列）是公式，文件中没有保存它的计算结果。"
+                        "请先用电子表格程序打开并保存此工作簿，再读取"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
+    {
+        // Every row under the merged 框料 is 框料's, also the two below the last row written.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"B"_s)
+                                   << profile(u"框料"_s, u"60-01"_s, u"2"_s, u"H"_s)
+                                   << profile(u"框料"_s, {}, {}, {}) << profile(u"框料"_s, {}, {}, {});
+        QTest::newRow("openpyxl: a merged cell past the last row written")
+            << u"merged-below-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s} << QList<Bill>{bill};
+    }
+    {
+        // Days no calendar has, ISO dates and the system's long date as the sheet shows them.
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, u"1900-01-00"_s, u"2"_s, u"B"_s)
+                                   << profile(u"扇料"_s, u"1900-02-29 08:00"_s, u"2"_s, u"B"_s)
+                                   << profile(u"中梃"_s, u"2021-01-01 10:10:10"_s, u"2"_s, u"B"_s)
+                                   << profile(u"压线"_s, u"2024/5/3"_s, u"2"_s, u"B"_s)
+                                   << profile(u"拼料"_s, u"2024年5月3日"_s, u"2"_s, u"B"_s);
+        QTest::newRow("openpyxl: serials 0 and 60, ISO dates, the long date")
+            << u"serial-dates-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|日期窗||101"_s} << QList<Bill>{bill};
+    }
+    {
+        Bill bill;
+        bill.of(BillKind::Profile) << profile(u"框料"_s, {}, u"2"_s, u"B"_s) << profile(u"扇料"_s, u"60-02"_s, u"4"_s, u"H/2"_s);
+        QTest::newRow("a shared string cell without a value")
+            << u"empty-shared-string-openpyxl.xlsx"_s << QString() << MsgIcon::Information
+            << QStringList{u"2|9|推拉窗||101"_s} << QList<Bill>{bill};
+    }
+    QTest::newRow("a workbook with a password to open it")
+        << u"password-excel.xlsx"_s
+        << cannotRead + u"无法读取工作簿 %1：工作簿设有打开密码，文件已加密，无法读取。"
+                        "请在电子表格程序中用密码打开它，另存一份不设密码的 .xlsx 工作簿，再读取这份副本"_s
+        << MsgIcon::Critical << QStringList() << QList<Bill>();
     QTest::newRow("openpyxl: cut short")
         << u"truncated-openpyxl.xlsx"_s
         << cannotRead + u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s

@@ -126,6 +126,7 @@ private slots:
     void deletesAtEachLevelWithEverythingBelow_data();
     void deletesAtEachLevelWithEverythingBelow();
     void deleteAnsweredNoChangesNothing();
+    void typeDeleteNamesTheJobsUsingIt();
     void handlersRefuseNodesOfOtherLevels_data();
     void handlersRefuseNodesOfOtherLevels();
     void deleteLeavesNoStaleSelection();
@@ -411,6 +412,30 @@ void TstTypeTree::deleteAnsweredNoChangesNothing()
     QCOMPARE(typedata::dump(), before);
     QVERIFY(w.nodeByTag(u"31"_s));
     QCOMPARE(w.selectedNode(), w.nodeByTag(u"11"_s));
+}
+
+void TstTypeTree::typeDeleteNamesTheJobsUsingIt()
+{
+    QVERIFY(typedata::fillLibrary());
+    // J1: two plain lines of T7 and one of T5; J2: a combined line with a T7 component (and a work
+    // row of an open combined dialog, which is no line); a line of T7 whose job is gone.
+    QVERIFY(typedata::run(u"INSERT INTO 工程 (编号, 工程名称) VALUES (1, 'J1'), (2, 'J2'), (3, 'J3')"_s));
+    QVERIFY(typedata::run(u"INSERT INTO 工程门窗 (工程编号, 门窗编号, 编号, 门窗名称, 门窗类型) VALUES "
+                          u"(1, 7, 1, 'C1', '甲'), (1, 5, 2, 'C2', '乙'), (1, 7, 3, 'C3', '丙'), "
+                          u"(2, -900, 4, 'Z1', '组合'), (3, 5, 5, 'C5', '丁'), (9, 7, 6, 'C6', '戊')"_s));
+    QVERIFY(typedata::run(u"INSERT INTO 标注2 (MCBN, CBN, MC, MCZ) VALUES (4, 7, 'B', '900'), (4, -900, 'B', '900'), "
+                          u"(-1, 7, 'B', '1')"_s));
+    const QStringList before = typedata::dump();
+    FrmDesign w;
+    QVERIFY(select(w, u"37"_s));
+    m_fx->msgs->answers << MsgAnswer::No;
+    w.findChild<QPushButton *>(u"CmdDelMC"_s)->click();
+    QCOMPARE(m_fx->msgs->texts(),
+             QStringList{u"确定要删除该门窗吗？T7（编号 7）\n\n以下工程中的门窗使用该门窗，删除后这些门窗的构件表和简料单中将没有它的构件：\n"
+                         "J1（2项门窗）、J2（1项门窗）、工程 9（1项门窗）"_s});
+    QVERIFY(m_fx->msgs->shown.first().defaultButton == platform::MsgDefault::No);
+    QCOMPARE(typedata::dump(), before);
+    QVERIFY(w.nodeByTag(u"37"_s));
 }
 
 void TstTypeTree::handlersRefuseNodesOfOtherLevels_data()

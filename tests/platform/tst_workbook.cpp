@@ -225,7 +225,8 @@ void TstWorkbook::writtenCellsReadBack_data()
     QTest::newRow("carriage return and tab") << 4 << 2 << u"回车\r\n换行\t制表"_s;
     QTest::newRow("markup characters and emoji") << 4 << 3 << u"<&>\"' 😀"_s;
     QTest::newRow("number heading a merge") << 5 << 0 << u"42"_s;
-    QTest::newRow("below that merge") << 6 << 0 << QString();
+    // The merge reaches one row past the last row written: the spreadsheet shows its value there too.
+    QTest::newRow("below that merge") << 6 << 0 << u"42"_s;
     QTest::newRow("value set twice") << 5 << 1 << u"后写的值"_s;
     QTest::newRow("text that looks like an escape") << 5 << 2 << u"_x0041_ 与 _x005F_"_s;
     QTest::newRow("outside the sheet") << 100 << 100 << QString();
@@ -247,12 +248,13 @@ void TstWorkbook::readerStopsAtTheUsedArea()
     QString err;
     const std::optional<CellGrid> grid = readFirstSheet(m_written, &err);
     QVERIFY2(grid, qPrintable(err));
-    // The formatted blank in column F and the empty cells under the merge do not count; the
-    // second sheet is not mixed in.
-    QCOMPARE(grid->rowCount(), 6);
+    // The formatted blank in column F does not count, the row the merge covers below the last one
+    // written does; the second sheet is not mixed in.
+    QCOMPARE(grid->rowCount(), 7);
     QCOMPARE(grid->columnCount(), 4);
     QCOMPARE(grid->row(5), (QStringList{u"42"_s, u"后写的值"_s, u"_x0041_ 与 _x005F_"_s, QString()}));
-    QCOMPARE(grid->row(6), (QStringList{QString(), QString(), QString(), QString()}));
+    QCOMPARE(grid->row(6), (QStringList{u"42"_s, QString(), QString(), QString()}));
+    QCOMPARE(grid->row(7), (QStringList{QString(), QString(), QString(), QString()}));
 
     // Sheets keep the order they were added in.
     const QString wb = QString::fromUtf8(zipEntry(m_written, u"xl/workbook.xml"_s));

@@ -67,6 +67,8 @@ private slots:
     void datesReadAsTheSheetShowsThem();
     void mergedColumnAReadsOn_data();
     void mergedColumnAReadsOn();
+    void columnAEndsWhereTheSheetShowsItEmpty_data();
+    void columnAEndsWhereTheSheetShowsItEmpty();
 
 private:
     QString zip(const QString &name, const Parts &parts, const QList<RepeatedPart> &repeated = {});
@@ -179,6 +181,33 @@ void TstWorkbookReader::otherFilesAreNamed_data()
             qFatal("cannot prepare %s", qPrintable(text));
         out.write("门窗名称：推拉窗\t101\n");
     }
+    // Compound files: an old workbook, and a workbook with a password to open it (its encrypted
+    // package with the stream EncryptionInfo, here in the second directory sector).
+    const auto compound = [&](const QString &name, const QByteArray &streamName, int sector) {
+        QByteArray bytes = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504 + 512 * (sector + 1), '\0');
+        const auto entry = [&](int at, const QByteArray &ascii, char kind) {
+            for (qsizetype i = 0; i < ascii.size(); ++i)
+                bytes[at + 2 * i] = ascii[i];
+            bytes[at + 64] = char(2 * ascii.size() + 2);
+            bytes[at + 66] = kind;
+        };
+        entry(512, "Root Entry", 5);
+        entry(512 * (sector + 1) + 256, streamName, 2);
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot prepare %s", qPrintable(path));
+        return path;
+    };
+    const QString old = compound(u"旧.xlsx"_s, "Workbook", 0);
+    const QString encrypted = compound(u"加密.xlsx"_s, "EncryptionInfo", 1);
+    const QString encryptedXls = compound(u"加密.xls"_s, "EncryptionInfo", 0);
+    const QString protectedText = u"无法读取工作簿 %1：工作簿设有打开密码，文件已加密，无法读取。"
+                                  "请在电子表格程序中用密码打开它，另存一份不设密码的 .xlsx 工作簿，再读取这份副本"_s;
+    QTest::newRow("old workbook under a new name")
+        << old << u"只能读取 .xlsx 工作簿：%1 是旧式的 .xls 文件，请用电子表格程序另存为 .xlsx 后再读取"_s.arg(old);
+    QTest::newRow("workbook with a password") << encrypted << protectedText.arg(encrypted);
+    QTest::newRow("workbook with a password, named .xls") << encryptedXls << protectedText.arg(encryptedXls);
     QTest::newRow("cut short") << cut
                                << u"无法读取工作簿 %1：文件已损坏或不完整（可能没有下载或复制完），请重新取得完整的工作簿"_s.arg(cut);
     QTest::newRow("text under a workbook's name") << text << u"无法读取工作簿 %1：不是 .xlsx 工作簿"_s.arg(text);
@@ -279,10 +308,12 @@ void TstWorkbookReader::craftedWorkbooksStayBounded()
 }
 
 // A workbook whose cell A1 holds `number` in the style of number format `id` (`code` defines it
-// unless empty: a built-in format).
+// unless empty: a built-in format). A number "d:…" is an ISO date cell of that value.
 Parts styledNumberParts(const QByteArray &number, int id, const QString &code, bool date1904)
 {
-    Parts parts = workbookParts("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + number + "</v></c></row>", {});
+    const QByteArray cell = number.startsWith("d:") ? "<c r=\"A1\" s=\"1\" t=\"d\"><v>" + number.mid(2) + "</v></c>"
+                                                    : "<c r=\"A1\" s=\"1\"><v>" + number + "</v></c>";
+    Parts parts = workbookParts("<row r=\"1\">" + cell + "</row>", {});
     if (date1904)
         parts[2].second.replace("<sheets>", "<workbookPr date1904=\"1\"/><sheets>");
     parts[3].second.replace("</Relationships>", "<Relationship Id=\"rId3\" Type=\"" + relNs
@@ -323,7 +354,31 @@ void TstWorkbookReader::datesReadAsTheSheetShowsThem_data()
     QTest::newRow("a form not rendered: the ISO date")
         << QByteArray("45415") << 164 << u"B2yyyy-mm-dd"_s << false << u"2024-05-03"_s;
     QTest::newRow("the 1904 date system") << QByteArray("45415") << 164 << u"yyyy-mm-dd"_s << true << u"2028-05-04"_s;
-    QTest::newRow("the day that never was stays a number") << QByteArray("60") << 14 << QString() << false << u"60"_s;
+    // The days of the 1900 system that no calendar has, as the spreadsheet program shows them.
+    QTest::newRow("the day that never was") << QByteArray("60") << 14 << QString() << false << u"1900/2/29"_s;
+    QTest::newRow("the day that never was, with a time")
+        << QByteArray("60.333333333333336") << 164 << u"yyyy-mm-dd hh:mm"_s << false << u"1900-02-29 08:00"_s;
+    QTest::newRow("day 0, with its weekday")
+        << QByteArray("0") << 164 << u"yyyy-mm-dd aaaa"_s << false << u"1900-01-00 星期六"_s;
+    QTest::newRow("day 0 in a form not rendered") << QByteArray("0") << 164 << u"B2yyyy"_s << false << u"1900-01-00"_s;
+    QTest::newRow("the first day is a Sunday to the program")
+        << QByteArray("1") << 164 << u"ddd yyyy-mm-dd"_s << false << u"Sun 1900-01-01"_s;
+    QTest::newRow("the system's long date")
+        << QByteArray("45415") << 164 << u"[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy"_s << false << u"2024年5月3日"_s;
+    QTest::newRow("the system's long date alone") << QByteArray("45415") << 164 << u"[$-f800]"_s << false
+                                                  << u"2024年5月3日"_s;
+    // Cells of ISO dates: through a date format, or as the sheet shows them without one.
+    QTest::newRow("ISO date and time, general")
+        << QByteArray("d:2021-01-01T10:10:10") << 0 << QString() << false << u"2021-01-01 10:10:10"_s;
+    QTest::newRow("ISO date, general") << QByteArray("d:2021-01-01") << 0 << QString() << false << u"2021-01-01"_s;
+    QTest::newRow("ISO date at midnight, general")
+        << QByteArray("d:2021-01-01T00:00:00") << 0 << QString() << false << u"2021-01-01"_s;
+    QTest::newRow("ISO time, general") << QByteArray("d:10:10:10") << 0 << QString() << false << u"10:10:10"_s;
+    QTest::newRow("ISO date through a date format")
+        << QByteArray("d:2024-05-03T08:30:00") << 22 << QString() << false << u"2024/5/3 8:30"_s;
+    QTest::newRow("ISO date before March 1900") << QByteArray("d:1900-01-01") << 14 << QString() << false << u"1900/1/1"_s;
+    QTest::newRow("ISO date in the 1904 system") << QByteArray("d:2024-05-03") << 14 << QString() << true << u"2024/5/3"_s;
+    QTest::newRow("not an ISO date: as written") << QByteArray("d:明天") << 14 << QString() << false << u"明天"_s;
     QTest::newRow("a negative number stays a number") << QByteArray("-1") << 14 << QString() << false << u"-1"_s;
     QTest::newRow("a number format") << QByteArray("45415") << 164 << u"0.00"_s << false << u"45415"_s;
     QTest::newRow("a colour is no month") << QByteArray("45415") << 164 << u"[Magenta]0"_s << false << u"45415"_s;
@@ -361,6 +416,12 @@ void TstWorkbookReader::mergedColumnAReadsOn_data()
     QTest::newRow("A1:A3: on through the row left out")
         << rows << QByteArray("<mergeCell ref=\"A1:A3\"/>")
         << QStringList{u"甲|横||"_s, u"甲|2||"_s, u"甲|||"_s, u"丁|||"_s};
+    QTest::newRow("A1:A8 past the last row written: every row it covers")
+        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>甲</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row>")
+        << QByteArray("<mergeCell ref=\"A1:A8\"/><mergeCell ref=\"B2:B9\"/>")
+        << QStringList{u"甲|||"_s, u"甲|2||"_s, u"甲|2||"_s, u"甲|2||"_s, u"甲|2||"_s, u"甲|2||"_s, u"甲|2||"_s,
+                       u"甲|2||"_s};
     QTest::newRow("B1:C2 across: A2 stays empty") << rows << QByteArray("<mergeCell ref=\"B1:C2\"/>")
                                                   << QStringList{u"甲|横||"_s};
 }
@@ -383,6 +444,52 @@ void TstWorkbookReader::mergedColumnAReadsOn()
             cells << grid->text(r, c);
         got << cells.join(u'|');
     }
+    QCOMPARE(got, read);
+}
+
+void TstWorkbookReader::columnAEndsWhereTheSheetShowsItEmpty_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QStringList>("read");    // to the first empty column A, two columns
+    QTest::addColumn<QString>("refusedCell"); // the formula cell named by the refusal
+    const QByteArray a1 = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    const QByteArray a3 = "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>丙</t></is></c></row>";
+    QTest::newRow("a shared string cell without a value is empty")
+        << a1 + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>乙</t></is></c><c r=\"B2\" t=\"s\"><v/></c></row>" + a3
+        << QStringList{u"甲|"_s, u"乙|"_s, u"丙|"_s} << QString();
+    QTest::newRow("and ends the rows in column A")
+        << a1 + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v></v></c><c r=\"B2\"><v>2</v></c></row>" + a3
+        << QStringList{u"甲|"_s} << QString();
+    QTest::newRow("a formula in column A with its result")
+        << a1 + "<row r=\"2\"><c r=\"A2\"><f>1+1</f><v>2</v></c></row>" + a3
+        << QStringList{u"甲|"_s, u"2|"_s, u"丙|"_s} << QString();
+    QTest::newRow("a formula without a result in column A")
+        << a1 + "<row r=\"2\"><c r=\"A2\"><f>1+1</f><v></v></c></row>" + a3 << QStringList()
+        << u"A2 单元格（第2行A列）"_s;
+    QTest::newRow("the first cell a formula without any value")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><f>B1*2</f></c></row>") + a3 << QStringList()
+        << u"A1 单元格（第1行A列）"_s;
+    QTest::newRow("a formula without a result below the rows read")
+        << a1 + "<row r=\"3\"><c r=\"A3\"><f>1+1</f><v></v></c></row>" << QStringList{u"甲|"_s} << QString();
+}
+
+void TstWorkbookReader::columnAEndsWhereTheSheetShowsItEmpty()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, read);
+    QFETCH(QString, refusedCell);
+    QString err;
+    const std::optional<CellGrid> grid =
+        readFirstSheet(zip(u"columnA.xlsx"_s, workbookParts(rows, "<si><t>甲</t></si>")), &err, SheetArea{2, true});
+    if (!refusedCell.isEmpty()) {
+        QVERIFY(!grid);
+        QVERIFY2(err.contains(refusedCell) && err.contains(u"请先用电子表格程序打开并保存此工作簿"_s), qPrintable(err));
+        return;
+    }
+    QVERIFY2(grid, qPrintable(err));
+    QStringList got;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        got << grid->text(r, 0) + u'|' + grid->text(r, 1);
     QCOMPARE(got, read);
 }
 

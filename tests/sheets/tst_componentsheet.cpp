@@ -315,6 +315,25 @@ private slots:
         QVERIFY(allTexts(paper).contains(u"990"_s));
     }
 
+    void sheetOfADeletedTypeSaysSo()
+    {
+        QVERIFY(addFullType());
+        const qint64 job = sheetdata::addJob();
+        project::JobLine line = sheetdata::addPlain(job, 20, projectdata::fields(u"C7"_s), {{u"B"_s, u"1000"_s, 0, 0}});
+        QVERIFY(design::TypeStore().deleteType(20));
+        QString error;
+        const auto sheet = buildComponentSheet(line, 1, QString::number(job), QDate(2026, 1, 2), &error);
+        QVERIFY2(sheet, qPrintable(error));
+        const QStringList notice{u"无构件"_s, u"门窗类型已删除"_s, u"门窗：C7"_s, u"门窗类型：一层"_s, QString()};
+        QCOMPARE(sheet->rows, QList<QStringList>{notice});
+        // On paper too.
+        platform::RecordingSurface paper;
+        QVERIFY2(printSheet(*sheet, paper, &error), qPrintable(error));
+        const QStringList printed = allTexts(paper);
+        for (const QString &cell : notice.mid(0, 4))
+            QVERIFY2(printed.join(QString()).contains(cell), qPrintable(cell));
+    }
+
     void combinedSheetRunsEveryComponent()
     {
         QVERIFY(sheetdata::addType(22, u"固定扇"_s, 122, {{u"框B"_s, u"XC"_s, u"2.7"_s, u"B-5"_s}}, {},

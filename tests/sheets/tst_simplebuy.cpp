@@ -169,13 +169,22 @@ private slots:
         in = simpleBuyInput(combined);
         QVERIFY(in && !*in);
 
+        // A type deleted from the library: the line keeps its row, named with its 门窗类型.
+        const project::JobLine gone = sheetdata::addPlain(job, 33, projectdata::fields(u"C4"_s, u"900"_s, u"600"_s), {});
+        in = simpleBuyInput(gone);
+        QVERIFY(in && *in);
+        QCOMPARE((*in)->record[0], u"900*600"_s);
+        QCOMPARE((*in)->record[1], u"2"_s);
+        QCOMPARE((*in)->drawingNumber, QString());
+
         std::unique_ptr<SimpleBuyTable> t =
-            buildSimpleBuyTable({plain, combined, noProfiles, other}, u"滨江花园"_s, &error);
+            buildSimpleBuyTable({plain, combined, noProfiles, other, gone}, u"滨江花园"_s, &error);
         QVERIFY2(t, qPrintable(error));
-        QCOMPARE(t->records().size(), 2);
+        QCOMPARE(t->records().size(), 3);
         QCOMPARE(t->PageCount(), 1);
         QCOMPARE(t->ProjectName(), u"滨江花园"_s);
-        QCOMPARE(t->pageCaptions(1), (QStringList{u"1~1为:推拉窗"_s, u"2~2为:无关型材"_s}));
+        QCOMPARE(t->pageCaptions(1),
+                 (QStringList{u"1~1为:推拉窗"_s, u"2~2为:无关型材"_s, u"3~3为:一层（门窗类型已删除）"_s}));
 
         QCOMPARE(buildSimpleBuyTable({}, u"x"_s)->PageCount(), 0);
     }

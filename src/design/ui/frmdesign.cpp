@@ -441,9 +441,21 @@ void FrmDesign::CmdDelMC()
     QTreeWidgetItem *node = selectedNodeOfLevel({kType});
     if (!node)
         return platform::inform(this, u"无选取所要删除的对象！"_s);
-    if (!askDelete(u"确定要删除该门窗吗？"_s, node))
-        return;
     TypeStore store;
+    // Lines keep the number of their type: their sheets and cut lists would lose its components.
+    const std::optional<QList<TypeUse>> uses = store.jobsUsingType(idOf(node));
+    if (!uses)
+        return reportFailure(u"读取工程门窗出错！"_s, store.lastError());
+    QString question = u"确定要删除该门窗吗？"_s + platform::deletedName(node->text(0), QString::number(idOf(node)));
+    if (!uses->isEmpty()) {
+        QStringList jobs;
+        for (const TypeUse &u : *uses)
+            jobs << u"%1（%2项门窗）"_s.arg(u.jobName).arg(u.lines);
+        question += u"\n\n以下工程中的门窗使用该门窗，删除后这些门窗的构件表和简料单中将没有它的构件：\n"_s
+                    + jobs.join(u"、"_s);
+    }
+    if (!platform::confirmDelete(this, question))
+        return;
     if (!store.deleteType(idOf(node)))
         return reportFailure(u"删除门窗出错，数据未作任何改动。"_s, store.lastError());
     removeNode(node);

@@ -370,11 +370,14 @@ void FrmDesign::CmdInputGS()
     m_previewNumber.clear();
     m_preview->clear();
     LoadMakerNodes();
-    SetButtonState(m_tree->topLevelItemCount() == 0 ? u"0"_s : u"1"_s);
+    // The work goes on at the series the types went into, as after an add: the buttons follow it.
     if (QTreeWidgetItem *node = nodeByTag(seriesTag)) {
         if (node->parent())
             node->parent()->setExpanded(true);
         node->setExpanded(true);
+        showAdded(node);
+    } else {
+        Tvw_NodeClick();
     }
     setWindowTitle(endCaption);
     if (const QStringList warnings = importFormulaWarningLines(sheet.types); !warnings.isEmpty())

@@ -378,9 +378,16 @@ bool FrmMCGS::SaveMCBillLists()
 {
     if (m_editedRow)
         cmdOK(); // saving means saving what the window shows
+    const Bill bill = billFromLists(m_lists);
+    // A count that cannot be stored is refused first: no question is answered for nothing.
+    if (const std::optional<BillProblem> problem = checkBill(bill)) {
+        platform::inform(this, problem->message);
+        showRow(problem->kind, problem->row);
+        return false;
+    }
     // Formulas the evaluator would read only in part are listed; saving them anyway keeps them as
     // they stand.
-    const QList<FormulaWarning> warnings = checkTypeBillFormulas(m_typeId, billFromLists(m_lists));
+    const QList<FormulaWarning> warnings = checkTypeBillFormulas(m_typeId, bill);
     if (!warnings.isEmpty()
         && platform::messages().message(this,
                                         u"以下公式无法完整计算：\n"_s + formulaWarningLines(warnings).join(u'\n')

@@ -2,11 +2,20 @@
 """Makes the openpyxl fixtures of formula sheets as users bring them:
 dates-openpyxl.xlsx (specifications typed as dates, shown through date formats),
 hidden-first-openpyxl.xlsx (an old formula sheet hidden in front of the visible one),
-merged-openpyxl.xlsx (框料 merged over A3:A4, rows and a second type below) and
-truncated-openpyxl.xlsx (merged-openpyxl.xlsx cut at 60 %, as a stopped download leaves it).
+merged-openpyxl.xlsx (框料 merged over A3:A4, rows and a second type below),
+truncated-openpyxl.xlsx (merged-openpyxl.xlsx cut at 60 %, as a stopped download leaves it),
+formula-name-openpyxl.xlsx (a type name in column A given as a formula, stored without its result),
+merged-below-openpyxl.xlsx (框料 merged over A3:A6 on a sheet whose last written row is 4),
+serial-dates-openpyxl.xlsx (the serials 0 and 60 through date formats, dates stored as ISO text and
+the system's long date format [$-F800]) and
+empty-shared-string-openpyxl.xlsx (a specification stored as a shared string cell with an empty
+value, <c t="s"><v/></c>, as some writers leave an empty cell; openpyxl writes text inline, so the
+cell is edited into that form after saving).
 Run with Debian's python3-openpyxl: /usr/bin/python3 make_openpyxl_sheets.py"""
 import datetime
 import os
+import re
+import zipfile
 
 import openpyxl
 from openpyxl.styles.numbers import BUILTIN_FORMATS
@@ -16,6 +25,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def save(book, name):
     book.save(os.path.join(HERE, name))
+
+
+XC = ["型材名称", "型材规格", "数量", "计算公式"]
+
+
+def formula_book(rows, **options):
+    """A workbook whose first sheet, 公式, holds the rows."""
+    book = openpyxl.Workbook(**options)
+    sheet = book.active
+    sheet.title = "公式"
+    for row in rows:
+        sheet.append(row)
+    return book, sheet
 
 
 def dates():
@@ -54,12 +76,9 @@ def hidden_first():
 
 
 def merged():
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "公式"
-    for row in [
+    book, sheet = formula_book([
         ["门窗名称：推拉窗", 101],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
         [None, "60-01", 2, "H"],          # under the merged 框料
         ["扇料", "60-02", 4, "H/2"],
@@ -70,10 +89,9 @@ def merged():
         ["配件名称", "配件规格", "数量", "单位"],
         ["执手", "ZS", 1, "个"],
         ["门窗名称：平开窗", 102],
-        ["型材名称", "型材规格", "数量", "计算公式"],
+        XC,
         ["框料", "60-01", 2, "B"],
-    ]:
-        sheet.append(row)
+    ])
     sheet.merge_cells("A3:A4")
     save(book, "merged-openpyxl.xlsx")
 
@@ -85,7 +103,71 @@ def truncated():
         f.write(data[: len(data) * 60 // 100])
 
 
+def formula_name():
+    book, _ = formula_book([
+        ["门窗名称：推拉窗", 101],
+        XC,
+        ["框料", "60-01", 2, "B"],
+        ['="门窗名称："&"平开窗"', 102],  # openpyxl stores the formula alone
+        XC,
+        ["框料", "60-01", 2, "B"],
+    ])
+    save(book, "formula-name-openpyxl.xlsx")
+
+
+def merged_below():
+    book, sheet = formula_book([
+        ["门窗名称：推拉窗", 101],
+        XC,
+        ["框料", "60-01", 2, "B"],
+        [None, "60-01", 2, "H"],
+    ])
+    sheet.merge_cells("A3:A6")  # two rows further down than anything written
+    save(book, "merged-below-openpyxl.xlsx")
+
+
+def serial_dates():
+    # iso_dates: dates are written as cells of type "d" holding ISO text.
+    book, sheet = formula_book([["门窗名称：日期窗", 101], XC], iso_dates=True)
+    rows = [
+        ("框料", 0, "yyyy-mm-dd"),                               # the sheet shows 1900-01-00
+        ("扇料", 60.333333333333336, "yyyy-mm-dd hh:mm"),       # 1900-02-29 08:00
+        ("中梃", datetime.datetime(2021, 1, 1, 10, 10, 10), "yyyy-mm-dd h:mm:ss"),  # 2021-01-01 10:10:10
+        ("压线", datetime.date(2024, 5, 3), "yyyy/m/d"),         # 2024/5/3
+        ("拼料", datetime.date(2024, 5, 3), r"[$-F800]dddd\,\ mmmm\ dd\,\ yyyy"),  # 2024年5月3日
+    ]
+    for name, value, fmt in rows:
+        sheet.append([name, value, 2, "B"])
+        sheet.cell(row=sheet.max_row, column=2).number_format = fmt
+    save(book, "serial-dates-openpyxl.xlsx")
+
+
+def empty_shared_string():
+    book, _ = formula_book([
+        ["门窗名称：推拉窗", 101],
+        XC,
+        ["框料", "空规格", 2, "B"],
+        ["扇料", "60-02", 4, "H/2"],
+    ])
+    path = os.path.join(HERE, "empty-shared-string-openpyxl.xlsx")
+    book.save(path)
+    # B3 becomes a shared string cell without a value: <c r="B3" t="s"><v/></c>.
+    with zipfile.ZipFile(path) as z:
+        parts = {info: z.read(info.filename) for info in z.infolist()}
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for info, data in parts.items():
+            if info.filename == "xl/worksheets/sheet1.xml":
+                data, n = re.subn(rb'<c r="B3"([^>]*) t="inlineStr"([^>]*)><is>.*?</is></c>',
+                                  rb'<c r="B3"\1 t="s"\2><v/></c>', data)
+                assert n == 1
+            z.writestr(info, data)
+
+
 dates()
 hidden_first()
 merged()
 truncated()
+formula_name()
+merged_below()
+serial_dates()
+empty_shared_string()
