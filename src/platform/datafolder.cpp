@@ -32,17 +32,41 @@ void setDataFolder(const QString &path) { overrideFolder() = path; }
 
 QString dataFile(const QString &name) { return QDir(dataFolder()).filePath(name); }
 
+namespace {
+// The path with every link resolved; the part of it that does not exist yet is kept as given.
+QString realPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty()) {
+            missing.prepend(real);
+            return QDir::cleanPath(missing.join(u'/'));
+        }
+        if (info.absolutePath() == existing)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        missing.prepend(info.fileName());
+        existing = info.absolutePath();
+    }
+}
+} // namespace
+
 std::unique_ptr<QLockFile> lockDataFolder(QString *error)
 {
     if (error)
         error->clear();
-    const QString folder = QDir::cleanPath(dataFolder());
+    // By the folder's real path: a start through a link to it and one through the path itself
+    // take the same lock.
+    const QString folder = realPath(dataFolder());
     const QString parent = QFileInfo(folder).absolutePath();
     QDir().mkpath(parent);
     auto lock = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // stale only once its process is gone
-    if (lock->tryLock(0))
+    if (lock->tryLock(0)) {
+        keepToOwner(lock->fileName());
         return lock;
+    }
     // Another instance holds it; any other failure is no sign of one (a full disk fails the
     // lock file's write).
     if (error && lock->error() != QLockFile::LockFailedError) {

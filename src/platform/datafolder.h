@@ -22,8 +22,9 @@ bool diskIsFull(const QString &path);
 // Moves `from` to `to`, replacing an existing file in one step; false with *error on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 
-// The single-instance lock: a file beside the data folder, so that it is taken before the folder
-// is made or repaired. Empty when another running instance holds it (a crashed instance's lock is
+// The single-instance lock: a file beside the data folder's real path (links resolved), so that it
+// is taken before the folder is made or repaired, and a start through a link to the folder meets
+// the lock of a start through its path. Readable by the user only. Empty when another running instance holds it (a crashed instance's lock is
 // taken over), or when the lock file cannot be written: then *error says why (a full disk).
 std::unique_ptr<QLockFile> lockDataFolder(QString *error = nullptr);
 
