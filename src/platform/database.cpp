@@ -898,9 +898,11 @@ DatabaseFileCheck checkDatabaseFile(const QString &path)
     if (file.rc != SQLITE_OK)
         return failed(file.rc);
     // A damaged page 1 with its header intact still answers the header's fields: only reading
-    // every page shows that the tables cannot be read.
+    // every page shows that the tables cannot be read. The quick check reads every page but
+    // leaves out comparing each index with its table, which costs nine times as long (0.5 s
+    // against 4.6 s on a file of 155 MB) and finds nothing that keeps a table from being read.
     QStringList found;
-    if (file.run("PRAGMA integrity_check(1)", &found) != SQLITE_OK)
+    if (file.run("PRAGMA quick_check(1)", &found) != SQLITE_OK)
         return failed(file.rc);
     if (found != QStringList{u"ok"_s}) {
         r.cause = u"文件已损坏（%1）"_s.arg(found.value(0));

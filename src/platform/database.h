@@ -196,8 +196,9 @@ struct DatabaseFileCheck
     int versionMark = 0;                 // PRAGMA user_version of a file that was read
     QString cause;                       // why it cannot be read, in the user's words
 };
-// Opens the file (never creating it) and checks every page of it (integrity_check), then reads
-// its table list and version mark; a lock is waited for as long as every connection waits.
+// Opens the file (never creating it) and checks every page of it (quick_check), then reads its
+// table list and version mark, and whether a write could begin; a lock is waited for as long as
+// every connection waits.
 DatabaseFileCheck checkDatabaseFile(const QString &path);
 
 // Writes the version mark into an existing file in one step; false with *error on failure.
