@@ -266,12 +266,14 @@ bool ensureDataFolder(QString *error, bool *created, QString *notice)
     for (const DataFile &f : files) {
         states << examine(f.name);
         if (!states.last().refusal.isEmpty()) {
-            platform::setError(error, states.last().refusal + u"Velmorra 没有启动，这个文件保持原样，没有改动。"_s);
+            platform::setError(error, states.last().refusal + u"\nVelmorra 没有启动，这个文件保持原样，没有改动。"_s);
             return false;
         }
     }
     const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
     bool readOnly = !folderWritable;
+    QStringList unmarked;
+    QString markFailure;
     for (qsizetype i = 0; i < states.size(); ++i) {
         const DataFile &f = files[i];
         const DataFileState &state = states.at(i);
@@ -287,17 +289,23 @@ bool ensureDataFolder(QString *error, bool *created, QString *notice)
         } else if (state.check.versionMark < kSchemaVersion) {
             // A file of this program from before the mark. One write of the file's header: a
             // start killed here leaves the file with the old mark or the new.
-            QString why;
-            if (!platform::writeVersionMark(state.path, kSchemaVersion, &why)) {
-                platform::setError(error, u"无法在数据库文件 %1 中写入版本标记：%2"_s.arg(shown(state.path), why));
-                return false;
+            // Left unmarked (a full disk), it is the same file as before and is marked at a later
+            // start; the user hears of it now.
+            if (QString why; !platform::writeVersionMark(state.path, kSchemaVersion, &why)) {
+                unmarked << shown(state.path);
+                markFailure = why;
             }
         }
         // The engine makes its journals with the database's own mode.
         platform::keepToOwner(state.path);
     }
-    if (readOnly && notice)
-        *notice = u"数据文件夹 %1 中的数据无法写入（只读）：可以查看和打印，所做的改动都不能保存。"_s.arg(shown(folder));
+    QStringList told;
+    if (readOnly)
+        told << u"数据文件夹 %1 中的数据无法写入（只读）：可以查看和打印，所做的改动都不能保存。"_s.arg(shown(folder));
+    if (!unmarked.isEmpty())
+        told << u"无法在数据库文件 %1 中写入版本标记：%2"_s.arg(unmarked.join(u"、"_s), markFailure);
+    if (notice)
+        *notice = told.join(u'\n');
     if (created)
         *created = !existed;
     return true;

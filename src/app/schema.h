@@ -41,8 +41,9 @@ QString BackupTableName(int index);
 // is completed by the next. A file that exists but cannot be read, a link whose file is missing,
 // a file of a newer version and a file another program holds locked are never written over: the
 // start is refused with *error naming the file and why. Files of this program without a version
-// mark are marked. *notice: the data cannot be written (read-only). Call it with the
-// single-instance lock held. *created: the folder was made. False with *error on failure.
+// mark are marked. *notice: what the user is told before going on (the data cannot be written, a
+// mark could not be written). Call it with the single-instance lock held. *created: the folder
+// was made. False with *error on failure.
 bool ensureDataFolder(QString *error, bool *created = nullptr, QString *notice = nullptr);
 
 } // namespace app
