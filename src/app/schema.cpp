@@ -155,28 +155,18 @@ DataFileState examine(const QString &name)
     f.check = platform::checkDatabaseFile(f.path);
     using State = platform::DatabaseFileCheck::State;
     using Writing = platform::DatabaseFileCheck::Writing;
-    switch (f.check.state) {
-    case State::NoTables:
-        f.build = f.check.writing == Writing::Possible;
-        if (f.check.writing == Writing::Locked)
-            f.refusal = u"数据库文件 %1 正被另一个程序使用。"_s.arg(shown(f.path));
-        break;
-    case State::Locked:
-        f.refusal = u"数据库文件 %1 正被另一个程序使用。"_s.arg(shown(f.path));
-        break;
-    case State::Unreadable:
+    const bool locked = f.check.state == State::Locked || f.check.writing == Writing::Locked;
+    if (f.check.state == State::Unreadable)
         f.refusal = u"数据库文件 %1 无法读取：%2。"_s.arg(shown(f.path), f.check.cause);
-        break;
-    case State::Sound:
-        if (f.check.versionMark > kSchemaVersion)
-            f.refusal = u"数据库文件 %1 是较新版本的 Velmorra 写的（版本标记 %2，本程序的是 %3），本程序不能使用它。"_s
-                            .arg(shown(f.path))
-                            .arg(f.check.versionMark)
-                            .arg(kSchemaVersion);
-        else if (f.check.writing == Writing::Locked)
-            f.refusal = u"数据库文件 %1 正被另一个程序使用。"_s.arg(shown(f.path));
-        break;
-    }
+    else if (f.check.state == State::Sound && f.check.versionMark > kSchemaVersion)
+        f.refusal = u"数据库文件 %1 是较新版本的 Velmorra 写的（版本标记 %2，本程序的是 %3），本程序不能使用它。"_s
+                        .arg(shown(f.path))
+                        .arg(f.check.versionMark)
+                        .arg(kSchemaVersion);
+    else if (locked)
+        f.refusal = u"数据库文件 %1 正被另一个程序使用，请关闭那个程序后再启动。"_s.arg(shown(f.path));
+    else
+        f.build = f.check.state == State::NoTables && f.check.writing == Writing::Possible;
     return f;
 }
 

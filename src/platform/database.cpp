@@ -43,8 +43,7 @@ QString causeText(int code)
 {
     switch (code & 0xff) {
     case SQLITE_FULL: return diskFullText();
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return lockedText();
+    case SQLITE_BUSY: return lockedText();
     case SQLITE_READONLY: return readOnlyText();
     default: return {};
     }
@@ -825,7 +824,7 @@ QString engineErrorText(const QSqlError &error)
         if (const QString cause = causeText(code); !cause.isEmpty())
             return cause;
     // Without a code, by the engine's own words for each.
-    for (const int known : {SQLITE_FULL, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY})
+    for (const int known : {SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY})
         if (error.databaseText() == QString::fromUtf8(sqlite3_errstr(known)))
             return causeText(known);
     return error.text();
@@ -883,7 +882,8 @@ QString unreadableCause(int code, const QString &engineText)
     }
 }
 
-bool locked(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+// Another connection holds the file (SQLITE_LOCKED is a conflict within this one).
+bool locked(int code) { return (code & 0xff) == SQLITE_BUSY; }
 } // namespace
 
 DatabaseFileCheck checkDatabaseFile(const QString &path)

@@ -226,6 +226,7 @@ void TstDataAccess::cutShortFirstStartIsCompleted_data()
             QTest::addRow("%s %s", qPrintable(file), qPrintable(shape)) << file << shape;
     QTest::newRow("cl.mdb without a table") << kMainFile << u"no table"_s;
     QTest::newRow("user.mdb half-made under its temporary name") << kUserFile << u"temporary left"_s;
+    QTest::newRow("cl.mdb a link to a zero-length file on another disk") << kMainFile << u"link to zero-length"_s;
 }
 
 // A first start cut short leaves the folder with a file missing or empty; the next start builds it.
@@ -254,6 +255,13 @@ void TstDataAccess::cutShortFirstStartIsCompleted()
         QVERIFY(testfixture::exec(QSqlDatabase::database(u"bare"_s), u"PRAGMA user_version = 3"_s));
         platform::closeConnection(u"bare"_s);
         QVERIFY(QFileInfo(path).size() > 0);
+    } else if (shape == u"link to zero-length") {
+        // Followed to its file, which is built in its place; the link stays.
+        const QString target = m_fx->dir->filePath(u"disk/"_s + file);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(writeFile(target, {}));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
     } else {
         QVERIFY(QFile::remove(path));
         QVERIFY(writeFile(path + u".new"_s, QByteArray(5000, 'x')));
@@ -264,6 +272,7 @@ void TstDataAccess::cutShortFirstStartIsCompleted()
     QVERIFY2(ensureDataFolder(&err, &created), qPrintable(err));
     QVERIFY(!created);
     QCOMPARE(tablesOf(path), tables);
+    QCOMPARE(QFileInfo(path).isSymLink(), shape == u"link to zero-length");
     QVERIFY(tablesOf(platform::dataFile(keeper)).contains(u"kept"_s));
     QCOMPARE(QDir(platform::dataFolder()).entryList(QDir::Files, QDir::Name), files);
     if (file == kUserFile) {
