@@ -278,9 +278,9 @@ bool ensureDataFolder(QString *error, bool *created, QString *notice)
             readOnly = true;
         } else if (state.check.versionMark < kSchemaVersion) {
             // A file of this program from before the mark. One write of the file's header: a
-            // start killed here leaves the file with the old mark or the new.
-            // Left unmarked (a full disk), it is the same file as before and is marked at a later
-            // start; the user hears of it now.
+            // start killed here leaves the file with the old mark or the new. One left unmarked
+            // (a full disk) is the same file as before, marked at a later start; the user hears
+            // of it now.
             if (QString why; !platform::writeVersionMark(state.path, kSchemaVersion, &why)) {
                 unmarked << shown(state.path);
                 markFailure = why;
