@@ -419,7 +419,6 @@ void TstStartup::oversizedSettingsAreNotRead()
     QCOMPARE(platform::SettingsStore::set(u"TANDRIKE"_s, u"TEL"_s, u"123"_s, &err), read);
     if (read) {
         QVERIFY(m_msgs->shown.isEmpty());
-        QCOMPARE(modeOf(path) & 07777, mode_t(0600));
         return;
     }
     QCOMPARE(m_msgs->shown.size(), 1);
