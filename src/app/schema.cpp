@@ -157,7 +157,7 @@ DataFileState examine(const QString &name)
     using Writing = platform::DatabaseFileCheck::Writing;
     const bool locked = f.check.state == State::Locked || f.check.writing == Writing::Locked;
     if (f.check.state == State::Unreadable)
-        f.refusal = u"数据库文件 %1 无法读取：%2。"_s.arg(shown(f.path), f.check.cause);
+        f.refusal = u"数据库文件 %1 不能使用：%2。"_s.arg(shown(f.path), f.check.cause);
     else if (f.check.state == State::Sound && f.check.versionMark > kSchemaVersion)
         f.refusal = u"数据库文件 %1 是较新版本的 Velmorra 写的（版本标记 %2，本程序的是 %3），本程序不能使用它。"_s
                         .arg(shown(f.path))

@@ -918,9 +918,14 @@ DatabaseFileCheck checkDatabaseFile(const QString &path)
     r.versionMark = found.first().toInt();
     r.state = noTables ? DatabaseFileCheck::State::NoTables : DatabaseFileCheck::State::Sound;
     // The journal is made beside the file: its folder must take new files too.
-    const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
-    if (sqlite3_db_readonly(file.db, "main") != 0 || ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
+    if (!writable(real) || !writable(QFileInfo(real).absolutePath())) {
         r.writing = DatabaseFileCheck::Writing::ReadOnly;
+    } else if (sqlite3_db_readonly(file.db, "main") != 0) {
+        // Writable by the system, read-only to the engine: its header names a newer file format.
+        r.state = DatabaseFileCheck::State::Unreadable;
+        r.cause = u"文件的格式比本程序新，本程序不能写入它"_s;
     } else if (const int rc = file.run("BEGIN IMMEDIATE"); rc == SQLITE_OK) {
         file.run("ROLLBACK");
         r.writing = DatabaseFileCheck::Writing::Possible;

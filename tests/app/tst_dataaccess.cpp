@@ -327,15 +327,16 @@ void TstDataAccess::unreadableFileIsLeftAlone_data()
     QTest::addColumn<QString>("said");
     for (const QString &file : {kMainFile, kWarehouseFile, kUserFile}) {
         const QByteArray f = file.toUtf8();
-        QTest::addRow("%s of another kind", f.constData()) << file << u"junk"_s << u"无法读取：文件不是数据库"_s;
-        QTest::addRow("%s with page 1 damaged, header intact", f.constData()) << file << u"page 1"_s << u"无法读取"_s;
+        QTest::addRow("%s of another kind", f.constData()) << file << u"junk"_s << u"不能使用：文件不是数据库"_s;
+        QTest::addRow("%s with page 1 damaged, header intact", f.constData()) << file << u"page 1"_s << u"不能使用：文件已损坏"_s;
         QTest::addRow("%s with an unreadable schema entry", f.constData()) << file << u"schema entry"_s
-                                                                           << u"无法读取"_s;
+                                                                           << u"不能使用：文件已损坏"_s;
         QTest::addRow("%s reached through a link to a missing disk", f.constData()) << file << u"dangling link"_s
                                                                                     << u"不存在"_s;
         QTest::addRow("%s of a newer version", f.constData()) << file << u"newer"_s << u"较新版本"_s;
     }
     QTest::newRow("cl.mdb is a folder") << kMainFile << u"folder"_s << u"不是数据库文件"_s;
+    QTest::newRow("cl.mdb of a newer file format") << kMainFile << u"format"_s << u"格式比本程序新"_s;
 }
 
 // A file that exists but cannot be used may hold the user's data: the start names it and why,
@@ -378,6 +379,11 @@ void TstDataAccess::unreadableFileIsLeftAlone()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(100));
         QCOMPARE(f.write(QByteArray(1024, '\x5a')), 1024);
+    } else if (damage == u"format"_s) {
+        // The header's write version: the engine reads such a file but does not write it.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18));
+        QCOMPARE(f.write("\x03"), 1);
     } else if (damage == u"dangling link"_s) {
         target = m_fx->dir->filePath(u"removable/"_s + file);
         QVERIFY(QFile::remove(path));
