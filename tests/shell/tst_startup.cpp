@@ -45,6 +45,7 @@ private slots:
     void unusableDatabaseIsSaidBeforeTheLogin_data();
     void unusableDatabaseIsSaidBeforeTheLogin();
     void readOnlyDataIsSaidBeforeTheLogin();
+    void dataFolderOnAMissingDiskIsNotMade();
     void startsThroughALinkAndThePathShareOneLock_data();
     void startsThroughALinkAndThePathShareOneLock();
     void oversizedSettingsAreNotRead_data();
@@ -353,6 +354,22 @@ void TstStartup::readOnlyDataIsSaidBeforeTheLogin()
     QVERIFY(!platform::execBound(app::mainDb(), u"INSERT INTO \"工程\" (\"编号\") VALUES (?)"_s, {1}, &err));
     QCOMPARE(err, platform::readOnlyText());
     platform::closeConnection(app::kMainConn);
+}
+
+// The data folder is a link to a removable disk that is not there: the start says so and makes
+// nothing, neither at the link nor where it leads.
+void TstStartup::dataFolderOnAMissingDiskIsNotMade()
+{
+    const QString disk = m_dir->filePath(u"disk"_s);
+    QVERIFY(QFile::link(disk + u"/数据"_s, platform::dataFolder()));
+    std::unique_ptr<QLockFile> lock;
+    QCOMPARE(prepareStart(&lock), StartCheck::Failed);
+    QCOMPARE(m_msgs->shown.size(), 1);
+    QVERIFY2(m_msgs->lastText().contains(QDir::toNativeSeparators(platform::dataFolder()))
+                 && m_msgs->lastText().contains(u"不存在"_s),
+             qPrintable(m_msgs->lastText()));
+    QVERIFY(QFileInfo(platform::dataFolder()).isSymLink());
+    QVERIFY(!QFileInfo::exists(disk));
 }
 
 void TstStartup::startsThroughALinkAndThePathShareOneLock_data()
