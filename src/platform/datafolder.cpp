@@ -70,10 +70,13 @@ std::unique_ptr<QLockFile> lockDataFolder(QString *error)
     // Another instance holds it; any other failure is no sign of one (a full disk fails the
     // lock file's write).
     if (error && lock->error() != QLockFile::LockFailedError) {
-        *error = diskIsFull(parent) ? QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。")
-                                          .arg(QDir::toNativeSeparators(parent))
-                                    : QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。")
-                                          .arg(QDir::toNativeSeparators(parent));
+        const QString where = QDir::toNativeSeparators(parent);
+        if (diskIsFull(parent))
+            *error = QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
+        else if (::access(QFile::encodeName(parent).constData(), W_OK) != 0)
+            *error = QStringLiteral("文件夹 %1 是只读的，无法在其中创建锁文件，Velmorra 没有启动。").arg(where);
+        else
+            *error = QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
     }
     return nullptr;
 }

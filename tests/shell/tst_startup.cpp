@@ -44,6 +44,7 @@ private slots:
     void dataFolderIsTheUsersOwn();
     void unusableDatabaseIsSaidBeforeTheLogin_data();
     void unusableDatabaseIsSaidBeforeTheLogin();
+    void readOnlyDataIsSaidBeforeTheLogin_data();
     void readOnlyDataIsSaidBeforeTheLogin();
     void dataFolderOnAMissingDiskIsNotMade();
     void startsThroughALinkAndThePathShareOneLock_data();
@@ -332,23 +333,38 @@ void TstStartup::unusableDatabaseIsSaidBeforeTheLogin()
     QSqlDatabase::removeDatabase(u"other"_s);
 }
 
+void TstStartup::readOnlyDataIsSaidBeforeTheLogin_data()
+{
+    QTest::addColumn<bool>("folderAround");
+    QTest::newRow("the data folder read-only") << false;
+    QTest::newRow("the folder that holds it read-only too") << true;
+}
+
 // Data on a read-only mount can be looked at: the start says before the login that nothing can be
-// saved, and a save says why it failed.
+// saved, and a save says why it failed. Where the lock beside the folder cannot be made either,
+// the start ends saying why.
 void TstStartup::readOnlyDataIsSaidBeforeTheLogin()
 {
+    QFETCH(bool, folderAround);
+    platform::setDataFolder(m_dir->filePath(u"home/data"_s));
     {
         std::unique_ptr<QLockFile> lock;
         QCOMPARE(prepareStart(&lock), StartCheck::Ready);
     }
-    testfixture::ReadOnlyFolder readOnly(platform::dataFolder());
+    testfixture::ReadOnlyFolder readOnly(folderAround ? m_dir->filePath(u"home"_s) : platform::dataFolder());
     if (!readOnly.ok())
-        QSKIP("the data folder cannot be made read-only here");
+        QSKIP("the folder cannot be made read-only here");
     std::unique_ptr<QLockFile> lock;
-    QCOMPARE(prepareStart(&lock), StartCheck::Ready);
+    QCOMPARE(prepareStart(&lock), folderAround ? StartCheck::Failed : StartCheck::Ready);
     QCOMPARE(m_msgs->shown.size(), 1);
-    QVERIFY2(m_msgs->lastText().contains(u"无法写入（只读）"_s)
-                 && m_msgs->lastText().contains(QDir::toNativeSeparators(platform::dataFolder())),
-             qPrintable(m_msgs->lastText()));
+    const QString text = m_msgs->lastText();
+    if (folderAround) {
+        QCOMPARE(text, u"文件夹 %1 是只读的，无法在其中创建锁文件，Velmorra 没有启动。"_s.arg(
+                           QDir::toNativeSeparators(m_dir->filePath(u"home"_s))));
+        return;
+    }
+    QVERIFY2(text.contains(u"无法写入（只读）"_s) && text.contains(QDir::toNativeSeparators(platform::dataFolder())),
+             qPrintable(text));
     QString err;
     QCOMPARE(app::OpenMainDatabase(nullptr, &err), app::OpenStatus::Opened);
     QVERIFY(!platform::execBound(app::mainDb(), u"INSERT INTO \"工程\" (\"编号\") VALUES (?)"_s, {1}, &err));
