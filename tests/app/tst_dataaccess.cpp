@@ -337,6 +337,8 @@ void TstDataAccess::unreadableFileIsLeftAlone_data()
     }
     QTest::newRow("cl.mdb is a folder") << kMainFile << u"folder"_s << u"不是数据库文件"_s;
     QTest::newRow("cl.mdb of a newer file format") << kMainFile << u"format"_s << u"格式比本程序新"_s;
+    // Taken for a file without tables, it would be built over: its pages of rows show it is not.
+    QTest::newRow("cl.mdb whose table list reads empty") << kMainFile << u"empty list"_s << u"不能使用：文件已损坏"_s;
 }
 
 // A file that exists but cannot be used may hold the user's data: the start names it and why,
@@ -379,6 +381,19 @@ void TstDataAccess::unreadableFileIsLeftAlone()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(100));
         QCOMPARE(f.write(QByteArray(1024, '\x5a')), 1024);
+    } else if (damage == u"empty list"_s) {
+        // Page 1 made a well-formed leaf without a cell: the table list reads without a fault.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(16));
+        const QByteArray size = f.read(2);
+        const int stored = uchar(size[0]) << 8 | uchar(size[1]);
+        const int pageSize = stored == 1 ? 65536 : stored;
+        QByteArray page(pageSize - 100, '\0');
+        page[0] = '\x0d';
+        page[5] = char(pageSize >> 8 & 0xff);
+        page[6] = char(pageSize & 0xff);
+        QVERIFY(f.seek(100));
+        QCOMPARE(f.write(page), page.size());
     } else if (damage == u"format"_s) {
         // The header's write version: the engine reads such a file but does not write it.
         QFile f(path);
