@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the seeds of fuzz_datafile with Python's sqlite3 module: small database files as a start
 may find them as cl.mdb (sound, without a version mark, without a table, of a newer version,
-with page 1 damaged behind an intact header, with an unreadable schema entry, empty).
+with page 1 damaged behind an intact header or reading as an empty table list, with an unreadable
+schema entry, empty).
 
     python3 fuzz/make_datafile_seeds.py     (writes fuzz/corpus/fuzz_datafile/)
 """
@@ -45,4 +46,9 @@ page1 = make("page1.mdb", 1)
 with open(page1, "r+b") as f:
     f.seek(100)
     f.write(b"\x5a" * 400)
+# Page 1 a well-formed leaf without a cell: the table list reads empty, the rows' pages remain.
+emptylist = make("emptylist.mdb", 1)
+with open(emptylist, "r+b") as f:
+    f.seek(100)
+    f.write(bytes([0x0D, 0, 0, 0, 0, 0x02, 0x00]) + bytes(512 - 107))
 open(os.path.join(OUT, "empty.mdb"), "wb").close()
