@@ -97,7 +97,8 @@ bool keepToOwner(const QString &path)
     struct stat st;
     if (::stat(name.constData(), &st) != 0 || st.st_uid != ::geteuid())
         return false;
-    const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : 0600;
+    // Never a right added: a folder or file the user made read-only stays so.
+    const mode_t mode = st.st_mode & 0700;
     return (st.st_mode & 07777) == mode || ::chmod(name.constData(), mode) == 0;
 }
 

@@ -12,8 +12,9 @@ void setDataFolder(const QString &path);
 // The full path of a file in the data folder.
 QString dataFile(const QString &name);
 
-// Lets only the user in: mode 0700 for a folder, 0600 for a file (its databases hold clients,
-// prices and the accounts). False when the path is not this user's or cannot be changed.
+// Lets only the user in: takes every right of the group and of others away (a folder 0755 becomes
+// 0700, a file 0644 0600; its databases hold clients, prices and the accounts), and keeps the
+// user's own as they are. False when the path is not this user's or cannot be changed.
 bool keepToOwner(const QString &path);
 
 // Whether the file system of `path` has no room left for a user's data or new files.

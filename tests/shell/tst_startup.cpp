@@ -59,6 +59,13 @@ private:
 
 void TstStartup::init()
 {
+    // Each test's folder under the system's, not under the last test's: nested, the paths grow
+    // past what the engine opens.
+    static const QByteArray systemTemp = qgetenv("TMPDIR");
+    if (systemTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", systemTemp);
     m_dir = std::make_unique<QTemporaryDir>();
     platform::setDataFolder(m_dir->filePath(u"data"_s));
     platform::SettingsStore::useFile(m_dir->filePath(u"settings.ini"_s));
@@ -252,30 +259,42 @@ void TstStartup::temporaryNameTakenFirstIsLeftAlone()
 
 void TstStartup::dataFolderIsTheUsersOwn_data()
 {
-    QTest::addColumn<bool>("earlierVersion");
-    QTest::newRow("first start") << false;
-    QTest::newRow("folder and files of an earlier version, open to all") << true;
+    QTest::addColumn<int>("folderBefore"); // 0: the first start
+    QTest::addColumn<int>("fileBefore");
+    QTest::addColumn<int>("folderAfter");
+    QTest::addColumn<int>("fileAfter");
+    QTest::newRow("first start") << 0 << 0 << 0700 << 0600;
+    QTest::newRow("folder and files of an earlier version, open to all") << 0755 << 0644 << 0700 << 0600;
+    // Others lose their rights; the user's own read-only choice stays.
+    QTest::newRow("folder and files the user made read-only, open to all") << 0555 << 0444 << 0500 << 0400;
 }
 
 // The databases hold clients, prices and the accounts: no other local user may read them.
 void TstStartup::dataFolderIsTheUsersOwn()
 {
-    QFETCH(bool, earlierVersion);
+    QFETCH(int, folderBefore);
+    QFETCH(int, fileBefore);
+    QFETCH(int, folderAfter);
+    QFETCH(int, fileAfter);
     const QStringList files = {app::kMainFile, app::kWarehouseFile, app::kUserFile, app::kTemplateFile};
-    if (earlierVersion) {
+    const auto setModes = [&](int folderMode, int fileMode) {
+        for (const QString &f : files)
+            QCOMPARE(::chmod(QFile::encodeName(platform::dataFile(f)).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(platform::dataFolder()).constData(), mode_t(folderMode)), 0);
+    };
+    if (folderBefore != 0) {
         {
             std::unique_ptr<QLockFile> lock;
             QCOMPARE(prepareStart(&lock), StartCheck::Ready);
         }
-        QCOMPARE(::chmod(QFile::encodeName(platform::dataFolder()).constData(), 0755), 0);
-        for (const QString &f : files)
-            QCOMPARE(::chmod(QFile::encodeName(platform::dataFile(f)).constData(), 0644), 0);
+        setModes(folderBefore, fileBefore);
     }
     std::unique_ptr<QLockFile> lock;
     QCOMPARE(prepareStart(&lock), StartCheck::Ready);
-    QCOMPARE(modeOf(platform::dataFolder()) & 07777, mode_t(0700));
+    QCOMPARE(modeOf(platform::dataFolder()) & 07777, mode_t(folderAfter));
     for (const QString &f : files)
-        QCOMPARE(modeOf(platform::dataFile(f)) & 07777, mode_t(0600));
+        QCOMPARE(modeOf(platform::dataFile(f)) & 07777, mode_t(fileAfter));
+    setModes(0700, 0600); // for the temporary folder's removal
 }
 
 namespace {

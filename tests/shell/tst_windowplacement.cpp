@@ -224,7 +224,7 @@ void TstWindowPlacement::placementThatCannotBeSavedIsSaid()
     {
         MDIMain first;
         first.showWithSavedPlacement();
-        first.resize(900, 640);
+        first.resize(640, 480); // inside any screen: shown again unchanged
         QVERIFY(first.close());
     }
     QVERIFY(m_fx->msgs->shown.isEmpty());
@@ -236,10 +236,10 @@ void TstWindowPlacement::placementThatCannotBeSavedIsSaid()
         same.showWithSavedPlacement();
         QVERIFY(same.close());
     }
-    QVERIFY(m_fx->msgs->shown.isEmpty());
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
     MDIMain moved;
     moved.showWithSavedPlacement();
-    moved.resize(700, 500);
+    moved.resize(560, 420);
     QVERIFY(moved.close());
     QCOMPARE(m_fx->msgs->shown.size(), 1);
     QVERIFY2(m_fx->msgs->lastText().startsWith(u"设置无法保存到 "_s), qPrintable(m_fx->msgs->lastText()));
