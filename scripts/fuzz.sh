@@ -17,7 +17,7 @@ TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then
   TARGETS=(fuzz_mc fuzz_dxf fuzz_ddd fuzz_workbook fuzz_formulasheet fuzz_formula fuzz_number fuzz_settings
            fuzz_oldbase fuzz_formulabook fuzz_oldtables fuzz_windcheck fuzz_drawcommand fuzz_catalogue
-           fuzz_warehousequery fuzz_login fuzz_billtext)
+           fuzz_warehousequery fuzz_login fuzz_billtext fuzz_datafile)
 fi
 
 source "$ROOT/scripts/packages.sh"

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +83,19 @@ bool createDatabaseFile(const QString &path, const QString &file, QString *error
     const QString conn = u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!platform::openSqlite(conn, path, error, true))
         return false;
-    const bool ok = applySchema(QSqlDatabase::database(conn, false), file, error, onlyTables);
+    bool ok = false;
+    {
+        const QSqlDatabase db = QSqlDatabase::database(conn, false);
+        platform::TransactionGuard tx(db);
+        // The tables and the version mark in one commit. The mark is the program's own number; a
+        // pragma takes no parameter.
+        ok = applySchema(db, file, error, onlyTables)
+            && platform::execBound(db, u"PRAGMA user_version = %1"_s.arg(kSchemaVersion), {}, error);
+        if (ok && !tx.commit()) {
+            platform::setError(error, tx.errorText());
+            ok = false;
+        }
+    }
     platform::closeConnection(conn);
     return ok;
 }
@@ -105,25 +118,56 @@ QString BackupTableName(int index)
 
 namespace {
 
-// A file a start must build: missing, zero-length, or without any table (a creation that died
-// before its first commit). A file that cannot be read as a database is left alone: it may hold
-// data, and opening it later reports the fault.
-bool needsBuilding(const QString &path)
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// What a start found of one data file: built when it does not exist at all, or when it exists and
+// reads without a fault but holds no table (a creation that died before its first commit, or an
+// empty file of 0 bytes, which the engine reads as such). Anything else that cannot be read is
+// refused: it may hold the user's data. A link is followed to its file, never replaced.
+struct DataFileState
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    if (!info.isFile())
-        return false;
-    if (info.size() == 0)
-        return true;
-    const QString conn = u"check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString err;
-    if (!platform::openSqlite(conn, path, &err))
-        return false;
-    const bool empty = platform::tableNames(QSqlDatabase::database(conn, false)).isEmpty();
-    platform::closeConnection(conn);
-    return empty;
+    QString path; // where the file is (a link's target), and where it is built
+    bool build = false;
+    QString refusal;                   // why the start cannot go on, in the user's words
+    platform::DatabaseFileCheck check; // of a file that exists
+};
+
+DataFileState examine(const QString &name)
+{
+    DataFileState f;
+    f.path = platform::dataFile(name);
+    const QFileInfo info(f.path);
+    if (info.isSymLink()) {
+        if (!info.exists()) {
+            f.refusal = u"数据库文件 %1 是一个链接，它指向的 %2 不存在（也许在没有连接的磁盘上）。"_s
+                            .arg(shown(f.path), shown(info.symLinkTarget()));
+            return f;
+        }
+        f.path = info.canonicalFilePath();
+    } else if (!info.exists()) {
+        f.build = true;
+        return f;
+    }
+    if (!QFileInfo(f.path).isFile()) {
+        f.refusal = u"%1 不是数据库文件，而是文件夹或其他特殊文件。"_s.arg(shown(f.path));
+        return f;
+    }
+    f.check = platform::checkDatabaseFile(f.path);
+    using State = platform::DatabaseFileCheck::State;
+    using Writing = platform::DatabaseFileCheck::Writing;
+    const bool locked = f.check.state == State::Locked || f.check.writing == Writing::Locked;
+    if (f.check.state == State::Unreadable)
+        f.refusal = u"数据库文件 %1 不能使用：%2。"_s.arg(shown(f.path), f.check.cause);
+    else if (f.check.state == State::Sound && f.check.versionMark > kSchemaVersion)
+        f.refusal = u"数据库文件 %1 是较新版本的 Velmorra 写的（版本标记 %2，本程序的是 %3），本程序不能使用它。"_s
+                        .arg(shown(f.path))
+                        .arg(f.check.versionMark)
+                        .arg(kSchemaVersion);
+    else if (locked)
+        f.refusal = u"数据库文件 %1 正被另一个程序使用，请关闭那个程序后再启动。"_s.arg(shown(f.path));
+    else
+        f.build = f.check.state == State::NoTables && f.check.writing == Writing::Possible;
+    return f;
 }
 
 void removeJournals(const QString &path)
@@ -147,16 +191,16 @@ bool addAdmin(const QString &path, QString *error)
 
 // The file is built under a temporary name and moved into place only when complete, so that a
 // start that dies here leaves nothing half-made under the real name.
-bool buildDataFile(const QString &name, const QString &section, const QStringList &onlyTables, bool withAdmin,
+bool buildDataFile(const QString &target, const QString &section, const QStringList &onlyTables, bool withAdmin,
                    QString *error)
 {
-    const QString target = platform::dataFile(name);
     const QString temp = target + u".new"_s;
     QFile::remove(temp); // left by a start that died here
     removeJournals(temp);
     bool ok = createDatabaseFile(temp, section, error, onlyTables) && (!withAdmin || addAdmin(temp, error));
     if (ok) {
-        // A journal of the empty file must not be played back into the new one.
+        // A journal of the empty file (played back by its check already) must not be played back
+        // into the new one.
         removeJournals(target);
         ok = platform::replaceFile(temp, target, error);
     }
@@ -169,12 +213,21 @@ bool buildDataFile(const QString &name, const QString &section, const QStringLis
 
 } // namespace
 
-bool ensureDataFolder(QString *error, bool *created)
+bool ensureDataFolder(QString *error, bool *created, QString *notice)
 {
     if (created)
         *created = false;
+    if (notice)
+        notice->clear();
     const QString folder = platform::dataFolder();
-    const bool existed = QFileInfo::exists(folder);
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.isSymLink() && !folderInfo.exists()) {
+        platform::setError(error, u"数据文件夹 %1 是一个链接，它指向的 %2 不存在（也许在没有连接的磁盘上）。"
+                                  "Velmorra 没有启动，也没有在那里建立新的数据。"_s
+                                      .arg(shown(folder), shown(folderInfo.symLinkTarget())));
+        return false;
+    }
+    const bool existed = folderInfo.exists();
     if (!existed && !QDir().mkpath(folder)) {
         if (error)
             *error = (platform::diskIsFull(QFileInfo(folder).absolutePath()) ? u"磁盘已满，无法创建数据文件夹：%1"_s
@@ -197,16 +250,52 @@ bool ensureDataFolder(QString *error, bool *created)
         {kTemplateFile, kMainFile, backupTables(), false},
         {kUserFile, kUserFile, {}, true},
     };
+    // Every file is looked at before any is built or marked: a start that is refused changes
+    // nothing.
+    QList<DataFileState> states;
     for (const DataFile &f : files) {
-        if (needsBuilding(platform::dataFile(f.name))
-            && !buildDataFile(f.name, f.section, f.onlyTables, f.withAdmin, error)) {
-            if (error)
-                *error = u"无法创建数据库文件 %1：%2"_s.arg(platform::dataFile(f.name), *error);
+        states << examine(f.name);
+        if (!states.last().refusal.isEmpty()) {
+            platform::setError(error, states.last().refusal + u"\nVelmorra 没有启动，这个文件保持原样，没有改动。"_s);
             return false;
         }
-        // The engine makes its journals with the database's own mode.
-        platform::keepToOwner(platform::dataFile(f.name));
     }
+    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    bool readOnly = !folderWritable;
+    QStringList unmarked;
+    QString markFailure;
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        const DataFile &f = files[i];
+        const DataFileState &state = states.at(i);
+        if (state.build) {
+            if (!buildDataFile(state.path, f.section, f.onlyTables, f.withAdmin, error)) {
+                if (error)
+                    *error = u"无法创建数据库文件 %1：%2"_s.arg(state.path, folderWritable ? *error
+                                                                                          : platform::readOnlyText());
+                return false;
+            }
+        } else if (state.check.writing != platform::DatabaseFileCheck::Writing::Possible) {
+            readOnly = true;
+        } else if (state.check.versionMark < kSchemaVersion) {
+            // A file of this program from before the mark. One write of the file's header: a
+            // start killed here leaves the file with the old mark or the new. One left unmarked
+            // (a full disk) is the same file as before, marked at a later start; the user hears
+            // of it now.
+            if (QString why; !platform::writeVersionMark(state.path, kSchemaVersion, &why)) {
+                unmarked << shown(state.path);
+                markFailure = why;
+            }
+        }
+        // The engine makes its journals with the database's own mode.
+        platform::keepToOwner(state.path);
+    }
+    QStringList told;
+    if (readOnly)
+        told << u"数据文件夹 %1 中的数据无法写入（只读）：可以查看和打印，所做的改动都不能保存。"_s.arg(shown(folder));
+    if (!unmarked.isEmpty())
+        told << u"无法在数据库文件 %1 中写入版本标记：%2"_s.arg(unmarked.join(u"、"_s), markFailure);
+    if (notice)
+        *notice = told.join(u'\n');
     if (created)
         *created = !existed;
     return true;

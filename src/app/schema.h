@@ -25,7 +25,7 @@ QString schemaScript(const QString &file, const QStringList &onlyTables = {});
 // Creates the tables of a section in an open database (statements are idempotent).
 bool applySchema(QSqlDatabase db, const QString &file, QString *error, const QStringList &onlyTables = {});
 
-// Creates a new database file at `path` with the tables of `file`'s section.
+// Creates a new database file at `path` with the tables of `file`'s section and the version mark.
 bool createDatabaseFile(const QString &path, const QString &file, QString *error,
                         const QStringList &onlyTables = {});
 
@@ -34,10 +34,16 @@ const QStringList &backupTables();
 // Name by index 1..25; empty for any other index.
 QString BackupTableName(int index);
 
-// Makes the data folder when it does not exist, and builds each of its database files that is
-// missing or empty: cl.mdb, CangKu.mdb and the template empty, user.mdb with the account "Admin" /
-// "admin" with every right. So a first start that was cut short is completed by the next. Call it
-// with the single-instance lock held. *created: the folder was made. False with *error on failure.
-bool ensureDataFolder(QString *error, bool *created = nullptr);
+// Makes the data folder when it does not exist, and builds each of its database files that does
+// not exist: cl.mdb, CangKu.mdb and the template empty, user.mdb with the account "Admin" /
+// "admin" with every right. A file that reads without a fault but holds no table (0 bytes, or a
+// creation that died before its first commit) is built again, so a first start that was cut short
+// is completed by the next. A file that exists but cannot be read, a link whose file is missing,
+// a file of a newer version and a file another program holds locked are never written over: the
+// start is refused with *error naming the file and why. Files of this program without a version
+// mark are marked. *notice: what the user is told before going on (the data cannot be written, a
+// mark could not be written). Call it with the single-instance lock held. *created: the folder
+// was made. False with *error on failure.
+bool ensureDataFolder(QString *error, bool *created = nullptr, QString *notice = nullptr);
 
 } // namespace app

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,21 @@ QString notFinite(double v)
     return u"数值“%1”超出可保存的范围，没有保存。"_s.arg(generalDouble(v));
 }
 
-bool isFull(int code) { return (code & 0xff) == SQLITE_FULL; }
+// The user's words for the failures whose cause the user can act on; empty for the others.
+QString causeText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL: return diskFullText();
+    case SQLITE_BUSY: return lockedText();
+    case SQLITE_READONLY: return readOnlyText();
+    default: return {};
+    }
+}
 
 QString engineErrorText(sqlite3 *handle)
 {
-    if (isFull(sqlite3_extended_errcode(handle)))
-        return diskFullText();
+    if (const QString cause = causeText(sqlite3_extended_errcode(handle)); !cause.isEmpty())
+        return cause;
     return QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
@@ -799,13 +809,141 @@ DataStamp dataStamp(QSqlDatabase db)
 
 QString diskFullText() { return u"磁盘已满，数据没有写入，原有数据未作改动。"_s; }
 
+QString lockedText()
+{
+    return u"数据库文件正被另一个程序使用，操作没有完成，原有数据未作改动。请关闭那个程序或稍后再试。"_s;
+}
+
+QString readOnlyText() { return u"数据文件是只读的，数据无法写入，原有数据未作改动。"_s; }
+
 QString engineErrorText(const QSqlError &error)
 {
     bool numbered = false;
     const int code = error.nativeErrorCode().toInt(&numbered);
-    if ((numbered && isFull(code)) || error.databaseText() == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
-        return diskFullText();
+    if (numbered)
+        if (const QString cause = causeText(code); !cause.isEmpty())
+            return cause;
+    // Without a code, by the engine's own words for each.
+    for (const int known : {SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY})
+        if (error.databaseText() == QString::fromUtf8(sqlite3_errstr(known)))
+            return causeText(known);
     return error.text();
+}
+
+namespace {
+// As long as the Qt driver's connections wait for a lock.
+constexpr int kBusyWaitMs = 5000;
+
+struct EngineFile
+{
+    sqlite3 *db = nullptr;
+    int rc = SQLITE_OK;
+    explicit EngineFile(const QString &path)
+    {
+        rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (db) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyWaitMs);
+        }
+    }
+    ~EngineFile() { sqlite3_close_v2(db); }
+    EngineFile(const EngineFile &) = delete;
+    EngineFile &operator=(const EngineFile &) = delete;
+
+    // Runs one statement; its first column's values as text into *rows. The code on failure.
+    int run(const char *sql, QStringList *rows = nullptr)
+    {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && rows)
+                rows->append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+        return rc;
+    }
+    QString message() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)); }
+};
+
+QString unreadableCause(int code, const QString &engineText)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT: return u"文件已损坏（%1）"_s.arg(engineText);
+    case SQLITE_NOTADB: return u"文件不是数据库，或已损坏（%1）"_s.arg(engineText);
+    case SQLITE_CANTOPEN: return u"文件无法打开（%1）"_s.arg(engineText);
+    case SQLITE_IOERR: return u"读取文件时出错（%1）"_s.arg(engineText);
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return u"没有读取这个文件的权限"_s;
+    case SQLITE_READONLY: return u"文件是只读的，上次中断的写入无法撤回（%1）"_s.arg(engineText);
+    default: return u"文件无法读取（%1）"_s.arg(engineText);
+    }
+}
+
+// Another connection holds the file (SQLITE_LOCKED is a conflict within this one).
+bool locked(int code) { return (code & 0xff) == SQLITE_BUSY; }
+} // namespace
+
+DatabaseFileCheck checkDatabaseFile(const QString &path)
+{
+    DatabaseFileCheck r;
+    EngineFile file(path);
+    const auto failed = [&](int code) {
+        r.state = locked(code) ? DatabaseFileCheck::State::Locked : DatabaseFileCheck::State::Unreadable;
+        r.cause = locked(code) ? lockedText() : unreadableCause(code, file.message());
+        return r;
+    };
+    if (file.rc != SQLITE_OK)
+        return failed(file.rc);
+    // A damaged page 1 with its header intact still answers the header's fields: only reading
+    // every page shows that the tables cannot be read. The quick check reads every page but
+    // leaves out comparing each index with its table, which costs nine times as long (0.5 s
+    // against 4.6 s on a file of 155 MB) and finds nothing that keeps a table from being read.
+    QStringList found;
+    if (file.run("PRAGMA quick_check(1)", &found) != SQLITE_OK)
+        return failed(file.rc);
+    if (found != QStringList{u"ok"_s}) {
+        r.cause = u"文件已损坏（%1）"_s.arg(found.value(0));
+        return r;
+    }
+    found.clear();
+    if (file.run("SELECT count(*) FROM sqlite_master", &found) != SQLITE_OK || found.size() != 1)
+        return failed(file.rc);
+    const bool noTables = found.first() == u"0";
+    found.clear();
+    if (file.run("PRAGMA user_version", &found) != SQLITE_OK || found.size() != 1)
+        return failed(file.rc);
+    r.versionMark = found.first().toInt();
+    r.state = noTables ? DatabaseFileCheck::State::NoTables : DatabaseFileCheck::State::Sound;
+    // The journal is made beside the file: its folder must take new files too.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
+    if (!writable(real) || !writable(QFileInfo(real).absolutePath())) {
+        r.writing = DatabaseFileCheck::Writing::ReadOnly;
+    } else if (sqlite3_db_readonly(file.db, "main") != 0) {
+        // Writable by the system, read-only to the engine: its header names a newer file format.
+        r.state = DatabaseFileCheck::State::Unreadable;
+        r.cause = u"文件的格式比本程序新，本程序不能写入它"_s;
+    } else if (const int rc = file.run("BEGIN IMMEDIATE"); rc == SQLITE_OK) {
+        file.run("ROLLBACK");
+        r.writing = DatabaseFileCheck::Writing::Possible;
+    } else {
+        r.writing = locked(rc) ? DatabaseFileCheck::Writing::Locked : DatabaseFileCheck::Writing::ReadOnly;
+    }
+    return r;
+}
+
+bool writeVersionMark(const QString &path, int mark, QString *error)
+{
+    EngineFile file(path);
+    // The mark is the program's own number, not a value from outside; a pragma takes no parameter.
+    const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(mark);
+    if (file.rc == SQLITE_OK && file.run(sql.constData()) == SQLITE_OK)
+        return true;
+    setError(error, file.db ? engineErrorText(file.db) : QString::fromUtf8(sqlite3_errstr(file.rc)));
+    return false;
 }
 
 bool failedOnFullDisk(const QString &error)

@@ -174,11 +174,35 @@ struct DataStamp
 DataStamp dataStamp(QSqlDatabase db);
 
 // What a failed statement tells the user: a full disk (the engine's SQLITE_FULL, which is also
-// what a write that met ENOSPC gives) as diskFullText(), anything else in the engine's words.
+// what a write that met ENOSPC gives) as diskFullText(), a file locked by another program as
+// lockedText(), a read-only one as readOnlyText(), anything else in the engine's words.
 // No statement text is part of it.
 QString engineErrorText(const QSqlError &error);
 // The one message of a write that found the disk full; the caller names what was not done.
 QString diskFullText();
+// The same for a file that another program holds locked (after the engine's wait of 5 s), and
+// for a file or folder that cannot be written (a read-only mount, a file without write access).
+QString lockedText();
+QString readOnlyText();
+
+// What reading an existing database file found. Nothing is written to it, except that a journal
+// a killed run left beside it is played back first, as by any open.
+struct DatabaseFileCheck
+{
+    enum class State { Sound, NoTables, Unreadable, Locked };
+    enum class Writing { Possible, ReadOnly, Locked };
+    State state = State::Unreadable;
+    Writing writing = Writing::ReadOnly; // whether a write could begin now
+    int versionMark = 0;                 // PRAGMA user_version of a file that was read
+    QString cause;                       // why it cannot be read, in the user's words
+};
+// Opens the file (never creating it) and checks every page of it (quick_check), then reads its
+// table list and version mark, and whether a write could begin; a lock is waited for as long as
+// every connection waits.
+DatabaseFileCheck checkDatabaseFile(const QString &path);
+
+// Writes the version mark into an existing file in one step; false with *error on failure.
+bool writeVersionMark(const QString &path, int mark, QString *error);
 
 // Whether a statement that failed with `error` found the disk full.
 bool failedOnFullDisk(const QString &error);

@@ -32,24 +32,51 @@ void setDataFolder(const QString &path) { overrideFolder() = path; }
 
 QString dataFile(const QString &name) { return QDir(dataFolder()).filePath(name); }
 
+namespace {
+// The path with every link resolved; the part of it that does not exist yet is kept as given.
+QString realPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty()) {
+            missing.prepend(real);
+            return QDir::cleanPath(missing.join(u'/'));
+        }
+        if (info.absolutePath() == existing)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        missing.prepend(info.fileName());
+        existing = info.absolutePath();
+    }
+}
+} // namespace
+
 std::unique_ptr<QLockFile> lockDataFolder(QString *error)
 {
     if (error)
         error->clear();
-    const QString folder = QDir::cleanPath(dataFolder());
+    // By the folder's real path: a start through a link to it and one through the path itself
+    // take the same lock.
+    const QString folder = realPath(dataFolder());
     const QString parent = QFileInfo(folder).absolutePath();
     QDir().mkpath(parent);
     auto lock = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // stale only once its process is gone
-    if (lock->tryLock(0))
+    if (lock->tryLock(0)) {
+        keepToOwner(lock->fileName());
         return lock;
+    }
     // Another instance holds it; any other failure is no sign of one (a full disk fails the
     // lock file's write).
     if (error && lock->error() != QLockFile::LockFailedError) {
-        *error = diskIsFull(parent) ? QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。")
-                                          .arg(QDir::toNativeSeparators(parent))
-                                    : QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。")
-                                          .arg(QDir::toNativeSeparators(parent));
+        const QString where = QDir::toNativeSeparators(parent);
+        if (diskIsFull(parent))
+            *error = QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
+        else if (::access(QFile::encodeName(parent).constData(), W_OK) != 0)
+            *error = QStringLiteral("文件夹 %1 是只读的，无法在其中创建锁文件，Velmorra 没有启动。").arg(where);
+        else
+            *error = QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
     }
     return nullptr;
 }
@@ -70,7 +97,8 @@ bool keepToOwner(const QString &path)
     struct stat st;
     if (::stat(name.constData(), &st) != 0 || st.st_uid != ::geteuid())
         return false;
-    const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : 0600;
+    // Never a right added: a folder or file the user made read-only stays so.
+    const mode_t mode = st.st_mode & 0700;
     return (st.st_mode & 07777) == mode || ::chmod(name.constData(), mode) == 0;
 }
 

@@ -12,8 +12,9 @@ void setDataFolder(const QString &path);
 // The full path of a file in the data folder.
 QString dataFile(const QString &name);
 
-// Lets only the user in: mode 0700 for a folder, 0600 for a file (its databases hold clients,
-// prices and the accounts). False when the path is not this user's or cannot be changed.
+// Lets only the user in: takes every right of the group and of others away (a folder 0755 becomes
+// 0700, a file 0644 0600; its databases hold clients, prices and the accounts), and keeps the
+// user's own as they are. False when the path is not this user's or cannot be changed.
 bool keepToOwner(const QString &path);
 
 // Whether the file system of `path` has no room left for a user's data or new files.
@@ -22,8 +23,9 @@ bool diskIsFull(const QString &path);
 // Moves `from` to `to`, replacing an existing file in one step; false with *error on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 
-// The single-instance lock: a file beside the data folder, so that it is taken before the folder
-// is made or repaired. Empty when another running instance holds it (a crashed instance's lock is
+// The single-instance lock: a file beside the data folder's real path (links resolved), so that it
+// is taken before the folder is made or repaired, and a start through a link to the folder meets
+// the lock of a start through its path. Readable by the user only. Empty when another running instance holds it (a crashed instance's lock is
 // taken over), or when the lock file cannot be written: then *error says why (a full disk).
 std::unique_ptr<QLockFile> lockDataFolder(QString *error = nullptr);
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -26,11 +27,40 @@ QString &overridePath()
     return p;
 }
 
-std::unique_ptr<QSettings> open()
+// Where QSettings keeps the user's file of organisation "Velmorra", application "JOP", in INI form;
+// found without reading it, which QSettings does as soon as it is made.
+QString settingsPath()
 {
     if (!overridePath().isEmpty())
-        return std::make_unique<QSettings>(overridePath(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"Velmorra"_s, u"JOP"_s);
+        return overridePath();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmorra/JOP.ini"_s;
+}
+
+// QSettings reads the whole file into memory, slowly: a file past this is not read. A settings
+// file written by this program holds a few kilobytes.
+constexpr qint64 kMaxSettingsBytes = 1 << 20;
+
+// Why the file is not read; empty when it may be.
+QString refusal(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (!info.isFile())
+        return u"它不是普通文件"_s;
+    if (info.size() > kMaxSettingsBytes)
+        return u"文件有 %1 MB，超过 %2 MB 的上限"_s.arg(QString::number(double(info.size()) / (1 << 20), 'f', 1))
+            .arg(kMaxSettingsBytes >> 20);
+    return {};
+}
+
+// Null when the file is not read.
+std::unique_ptr<QSettings> open()
+{
+    const QString path = settingsPath();
+    if (!refusal(path).isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 // The scratch folders of a save, beside the settings file: ".JOP.ini-XXXXXX".
@@ -52,9 +82,21 @@ bool writableKey(const QString &key)
 }
 } // namespace
 
+QString SettingsStore::problem()
+{
+    const QString path = settingsPath();
+    const QString why = refusal(path);
+    if (why.isEmpty())
+        return {};
+    return u"设置文件 %1 没有读取：%2。本次运行使用默认设置，改动的设置也不能保存；请检查或删除这个文件。"_s.arg(
+        QDir::toNativeSeparators(path), why);
+}
+
 QString SettingsStore::get(const QString &section, const QString &key, const QString &defaultValue)
 {
     auto s = open();
+    if (!s)
+        return defaultValue;
     s->beginGroup(section);
     return s->value(key, defaultValue).toString();
 }
@@ -70,8 +112,8 @@ bool SettingsStore::set(const QString &section, const QList<std::pair<QString, Q
     // file cut short. So it only composes the new file in a scratch folder beside the settings
     // file; the bytes are read back under a name it has not seen, and then replace the settings
     // file in one checked write.
+    const QString path = settingsPath();
     const auto current = open();
-    const QString path = current->fileName();
     const auto fail = [&](const QString &cause) {
         // Each step names its own failure; a full disk is told as such whichever step met it.
         const QString why = diskIsFull(QFileInfo(path).absolutePath()) ? diskFullCause() : cause;
@@ -79,6 +121,8 @@ bool SettingsStore::set(const QString &section, const QList<std::pair<QString, Q
             *error = u"设置无法保存到 %1：%2。这些改动只在本次运行中有效。"_s.arg(QDir::toNativeSeparators(path), why);
         return false;
     };
+    if (!current)
+        return fail(refusal(path));
     if (current->status() == QSettings::FormatError)
         return fail(u"文件格式有误"_s);
     // Lines written by hand whose key QSettings cannot write back (an empty key, a key that a
@@ -158,8 +202,13 @@ bool SettingsStore::set(const QString &section, const QList<std::pair<QString, Q
     const QFileInfo before(path);
     const qint64 oldSize = before.exists() ? before.size() : -1;
     const QDateTime oldTime = before.lastModified();
+    // It holds the company's name, address and telephone: the user's only, a file an earlier
+    // version wrote open to all included (the write keeps the mode of the file it replaces).
+    if (before.exists())
+        keepToOwner(path);
     if (!writeWholeFile(path, bytes, &cause))
         return fail(cause);
+    keepToOwner(path);
     // QSettings reads a file again only when its size or time changed: a new file of the same size
     // written within the same millisecond would leave the old values in its cache.
     if (const QFileInfo after(path); after.size() == oldSize && after.lastModified() == oldTime) {
@@ -172,7 +221,7 @@ bool SettingsStore::set(const QString &section, const QList<std::pair<QString, Q
 
 void SettingsStore::removeStaleTemporaries(const QDateTime &before)
 {
-    const QString path = open()->fileName();
+    const QString path = settingsPath();
     QDir folder = QFileInfo(path).absoluteDir();
     const QString pattern = scratchPattern(path).replace(u"XXXXXX"_s, u"??????"_s);
     for (const QFileInfo &entry : folder.entryInfoList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
@@ -183,6 +232,8 @@ void SettingsStore::removeStaleTemporaries(const QDateTime &before)
 bool SettingsStore::contains(const QString &section, const QString &key)
 {
     auto s = open();
+    if (!s)
+        return false;
     s->beginGroup(section);
     return s->contains(key);
 }

@@ -10,6 +10,10 @@ namespace platform {
 class SettingsStore
 {
 public:
+    // A settings file too large to read (QSettings reads it whole) or not a plain file is not read:
+    // every value is its default and no save writes over it. What the user is told then; empty
+    // when the file is read.
+    static QString problem();
     static QString get(const QString &section, const QString &key, const QString &defaultValue);
     // False, with the file and the cause in *error, when the settings file could not be written:
     // the change then holds for this run only. Lines of the file whose key the store cannot write

@@ -182,7 +182,7 @@ void MDIMain::load()
     if (ck.status == OpenStatus::Missing)
         platform::inform(this, u"数据库文件‘"_s + ck.path + u"’不存在！"_s);
     else if (ck.status == OpenStatus::Failed)
-        platform::showError(this, u"打开‘仓库’数据库出错！"_s);
+        platform::showError(this, u"打开‘仓库’数据库出错！\n"_s + ck.error);
     QString path, error;
     switch (OpenMainDatabase(&path, &error)) {
     case OpenStatus::Opened:
@@ -191,7 +191,7 @@ void MDIMain::load()
         platform::inform(this, u"数据库文件‘"_s + path + u"’不存在！"_s);
         break;
     case OpenStatus::Failed:
-        platform::showError(this, u"‘材料’数据库打开出错！"_s, u"出错！"_s);
+        platform::showError(this, u"‘材料’数据库打开出错！\n"_s + error, u"出错！"_s);
         break;
     }
     ApplyUserRights(CurUserAuth);
@@ -214,7 +214,12 @@ void MDIMain::showWithSavedPlacement()
 
 void MDIMain::savePlacement()
 {
-    platform::SettingsStore::set(kPlacementSection, kPlacementKey, QString::fromLatin1(saveGeometry().toBase64()));
+    // Unchanged, the file is not written again: a read-only settings file then costs no message.
+    const QString placement = QString::fromLatin1(saveGeometry().toBase64());
+    if (platform::SettingsStore::get(kPlacementSection, kPlacementKey, QString()) == placement)
+        return;
+    if (QString error; !platform::SettingsStore::set(kPlacementSection, kPlacementKey, placement, &error))
+        platform::showError(this, error);
 }
 
 void MDIMain::toolbarClicked(QAction *action)

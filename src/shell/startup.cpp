@@ -62,11 +62,16 @@ StartCheck prepareStart(std::unique_ptr<QLockFile> *lock)
     // the lock says that no other run is using them.
     platform::removeStaleTemporaries(programStart());
     platform::SettingsStore::removeStaleTemporaries(programStart());
-    QString error;
-    if (!ensureDataFolder(&error)) {
+    QString error, notice;
+    if (!ensureDataFolder(&error, nullptr, &notice)) {
         platform::showError(nullptr, error);
         return StartCheck::Failed;
     }
+    // Said before the login and the main window, which go on with what can be read.
+    if (!notice.isEmpty())
+        platform::inform(nullptr, notice, u"提示"_s, platform::MsgIcon::Exclamation);
+    if (const QString problem = platform::SettingsStore::problem(); !problem.isEmpty())
+        platform::inform(nullptr, problem, u"提示"_s, platform::MsgIcon::Exclamation);
     return StartCheck::Ready;
 }
 

@@ -10,8 +10,10 @@ namespace shell {
 void prepareApplication();
 enum class StartCheck { Ready, AlreadyRunning, Failed };
 // Before the login: takes the single-instance lock, then makes or repairs the data folder under
-// it, so that two starts never build the same files. Tells the user when another instance runs
-// or the folder cannot be made. *lock keeps the lock for the life of the program.
+// it, so that two starts never build the same files. Tells the user when another instance runs,
+// when the folder cannot be made or a database cannot be used (Failed), and when the data cannot
+// be written or the settings file is not read (Ready). *lock keeps the lock for the life of the
+// program.
 StartCheck prepareStart(std::unique_ptr<QLockFile> *lock);
 
 // Login, splash, main window; returns the program's exit code.

@@ -29,7 +29,9 @@ private slots:
     void firstStartMakesAllFiles();
     void cutShortFirstStartIsCompleted_data();
     void cutShortFirstStartIsCompleted();
+    void unreadableFileIsLeftAlone_data();
     void unreadableFileIsLeftAlone();
+    void filesAreMarkedWithTheirVersion();
     void templateHoldsTheBackupTables();
     void olderFileLosesThePiecesCodeIndex();
 
@@ -224,6 +226,7 @@ void TstDataAccess::cutShortFirstStartIsCompleted_data()
             QTest::addRow("%s %s", qPrintable(file), qPrintable(shape)) << file << shape;
     QTest::newRow("cl.mdb without a table") << kMainFile << u"no table"_s;
     QTest::newRow("user.mdb half-made under its temporary name") << kUserFile << u"temporary left"_s;
+    QTest::newRow("cl.mdb a link to a zero-length file on another disk") << kMainFile << u"link to zero-length"_s;
 }
 
 // A first start cut short leaves the folder with a file missing or empty; the next start builds it.
@@ -252,6 +255,13 @@ void TstDataAccess::cutShortFirstStartIsCompleted()
         QVERIFY(testfixture::exec(QSqlDatabase::database(u"bare"_s), u"PRAGMA user_version = 3"_s));
         platform::closeConnection(u"bare"_s);
         QVERIFY(QFileInfo(path).size() > 0);
+    } else if (shape == u"link to zero-length") {
+        // Followed to its file, which is built in its place; the link stays.
+        const QString target = m_fx->dir->filePath(u"disk/"_s + file);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(writeFile(target, {}));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
     } else {
         QVERIFY(QFile::remove(path));
         QVERIFY(writeFile(path + u".new"_s, QByteArray(5000, 'x')));
@@ -262,6 +272,7 @@ void TstDataAccess::cutShortFirstStartIsCompleted()
     QVERIFY2(ensureDataFolder(&err, &created), qPrintable(err));
     QVERIFY(!created);
     QCOMPARE(tablesOf(path), tables);
+    QCOMPARE(QFileInfo(path).isSymLink(), shape == u"link to zero-length");
     QVERIFY(tablesOf(platform::dataFile(keeper)).contains(u"kept"_s));
     QCOMPARE(QDir(platform::dataFolder()).entryList(QDir::Files, QDir::Name), files);
     if (file == kUserFile) {
@@ -278,17 +289,158 @@ void TstDataAccess::cutShortFirstStartIsCompleted()
     }
 }
 
-// A file that is not a database may still be the user's: the start does not write over it.
+namespace {
+// Every entry of the folder with its bytes, links as links: what a refused start must leave as it was.
+QStringList folderBytes(const QString &folder)
+{
+    QStringList out;
+    for (const QFileInfo &e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (e.isSymLink()) {
+            out << e.fileName() + u" -> "_s + e.symLinkTarget();
+            continue;
+        }
+        QFile f(e.filePath());
+        out << e.fileName() + u" "_s
+                   + QString::fromLatin1((f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?")).toBase64());
+    }
+    return out;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A table of the file that holds rows, so that each damage hides real data.
+QString tableWithRows(const QString &file)
+{
+    return file == kUserFile ? u"User"_s : file == kWarehouseFile ? u"入库单"_s : u"工程"_s;
+}
+} // namespace
+
+void TstDataAccess::unreadableFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said");
+    for (const QString &file : {kMainFile, kWarehouseFile, kUserFile}) {
+        const QByteArray f = file.toUtf8();
+        QTest::addRow("%s of another kind", f.constData()) << file << u"junk"_s << u"不能使用：文件不是数据库"_s;
+        QTest::addRow("%s with page 1 damaged, header intact", f.constData()) << file << u"page 1"_s << u"不能使用：文件已损坏"_s;
+        QTest::addRow("%s with an unreadable schema entry", f.constData()) << file << u"schema entry"_s
+                                                                           << u"不能使用：文件已损坏"_s;
+        QTest::addRow("%s reached through a link to a missing disk", f.constData()) << file << u"dangling link"_s
+                                                                                    << u"不存在"_s;
+        QTest::addRow("%s of a newer version", f.constData()) << file << u"newer"_s << u"较新版本"_s;
+    }
+    QTest::newRow("cl.mdb is a folder") << kMainFile << u"folder"_s << u"不是数据库文件"_s;
+    QTest::newRow("cl.mdb of a newer file format") << kMainFile << u"format"_s << u"格式比本程序新"_s;
+    // Taken for a file without tables, it would be built over: its pages of rows show it is not.
+    QTest::newRow("cl.mdb whose table list reads empty") << kMainFile << u"empty list"_s << u"不能使用：文件已损坏"_s;
+}
+
+// A file that exists but cannot be used may hold the user's data: the start names it and why,
+// and leaves the whole folder as it was, the other files unmarked and unbuilt too.
 void TstDataAccess::unreadableFileIsLeftAlone()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    const QString path = platform::dataFile(file);
+    const QString table = tableWithRows(file);
+    QVERIFY(platform::openSqlite(u"d"_s, path, nullptr));
+    {
+        QSqlDatabase db = QSqlDatabase::database(u"d"_s);
+        if (file == kWarehouseFile)
+            QVERIFY(testfixture::exec(db, u"INSERT INTO \"入库单\" (\"单据编号\", \"用途\") VALUES (1, ?)"_s, {u"门窗"_s}));
+        else if (file == kMainFile)
+            QVERIFY(testfixture::exec(db, u"INSERT INTO \"工程\" (\"编号\", \"工程名称\") VALUES (1, ?)"_s, {u"东厂"_s}));
+        QVERIFY(testfixture::rowCount(db, table) > 0);
+        if (damage == u"newer"_s)
+            QVERIFY(testfixture::exec(db, u"PRAGMA user_version = %1"_s.arg(kSchemaVersion + 1)));
+        if (damage == u"schema entry"_s) {
+            QVERIFY(testfixture::exec(db, u"PRAGMA writable_schema = ON"_s));
+            QVERIFY(testfixture::exec(db, u"UPDATE sqlite_master SET sql = 'CREATE TABLE (' WHERE name = ?"_s, {table}));
+        }
+    }
+    platform::closeConnection(u"d"_s);
     platform::closeConnection(kMainConn);
-    const QByteArray bytes(3000, 'z');
-    QVERIFY(writeFile(platform::dataFile(kMainFile), bytes));
+    // Another file still of the time before the version mark: a refused start does not mark it.
+    const QString other = platform::dataFile(file == kMainFile ? kWarehouseFile : kMainFile);
     QString err;
-    QVERIFY(ensureDataFolder(&err));
-    QFile f(platform::dataFile(kMainFile));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), bytes);
+    QVERIFY(platform::writeVersionMark(other, 0, &err));
+
+    QString target = path;
+    if (damage == u"junk"_s) {
+        QVERIFY(writeFile(path, QByteArray(3000, 'z')));
+    } else if (damage == u"page 1"_s) {
+        // 1 KB of page 1 after the 100-byte header: the table list cannot be read.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(100));
+        QCOMPARE(f.write(QByteArray(1024, '\x5a')), 1024);
+    } else if (damage == u"empty list"_s) {
+        // Page 1 made a well-formed leaf without a cell: the table list reads without a fault.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(16));
+        const QByteArray size = f.read(2);
+        const int stored = uchar(size[0]) << 8 | uchar(size[1]);
+        const int pageSize = stored == 1 ? 65536 : stored;
+        QByteArray page(pageSize - 100, '\0');
+        page[0] = '\x0d';
+        page[5] = char(pageSize >> 8 & 0xff);
+        page[6] = char(pageSize & 0xff);
+        QVERIFY(f.seek(100));
+        QCOMPARE(f.write(page), page.size());
+    } else if (damage == u"format"_s) {
+        // The header's write version: the engine reads such a file but does not write it.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18));
+        QCOMPARE(f.write("\x03"), 1);
+    } else if (damage == u"dangling link"_s) {
+        target = m_fx->dir->filePath(u"removable/"_s + file);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+    } else if (damage == u"folder"_s) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + u"/工程"_s));
+    }
+    const QStringList before = folderBytes(platform::dataFolder());
+
+    bool created = true;
+    QVERIFY(!ensureDataFolder(&err, &created));
+    QVERIFY2(err.contains(QDir::toNativeSeparators(path)) && err.contains(said) && err.contains(u"没有启动"_s),
+             qPrintable(err));
+    QCOMPARE(folderBytes(platform::dataFolder()), before);
+    if (damage == u"dangling link"_s)
+        QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+    // The same again: nothing was changed on the way.
+    QVERIFY(!ensureDataFolder(&err));
+    QCOMPARE(folderBytes(platform::dataFolder()), before);
+}
+
+void TstDataAccess::filesAreMarkedWithTheirVersion()
+{
+    const auto markOf = [](const QString &file) {
+        return platform::checkDatabaseFile(platform::dataFile(file)).versionMark;
+    };
+    const QStringList files = {kMainFile, kWarehouseFile, kUserFile, kTemplateFile};
+    // Made by this program: marked from the first commit.
+    for (const QString &f : files)
+        QCOMPARE(markOf(f), kSchemaVersion);
+    // Files of this program from before the mark are marked at the next start and keep their rows.
+    QVERIFY(testfixture::exec(mainDb(), u"INSERT INTO \"工程\" (\"编号\", \"工程名称\") VALUES (1, ?)"_s, {u"东厂"_s}));
+    platform::closeConnection(kMainConn);
+    QString err;
+    for (const QString &f : files)
+        QVERIFY(platform::writeVersionMark(platform::dataFile(f), 0, &err));
+    QVERIFY2(ensureDataFolder(&err), qPrintable(err));
+    for (const QString &f : files)
+        QCOMPARE(markOf(f), kSchemaVersion);
+    QCOMPARE(OpenMainDatabase(nullptr, &err), OpenStatus::Opened);
+    QCOMPARE(testfixture::rowCount(mainDb(), u"工程"_s), 1);
 }
 
 void TstDataAccess::templateHoldsTheBackupTables()

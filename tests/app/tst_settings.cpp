@@ -68,6 +68,8 @@ private slots:
     void okStoresAndApplies();
     void cancelStoresNothing();
     void okReportsUnwritableSettings();
+    void settingsFileIsTheUsersOwn_data();
+    void settingsFileIsTheUsersOwn();
     void inputBox_data();
     void inputBox();
     void inputBoxRefusesEmpty();
@@ -255,6 +257,31 @@ void TstSettings::okReportsUnwritableSettings()
     QCOMPARE(m_fx->msgs->shown.size(), 1);
     QVERIFY2(m_fx->msgs->lastText().startsWith(u"设置无法保存到 "_s), qPrintable(m_fx->msgs->lastText()));
     QVERIFY(m_fx->msgs->lastText().contains(u"只在本次运行中有效"_s));
+}
+
+void TstSettings::settingsFileIsTheUsersOwn_data()
+{
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("a file an earlier version left open to all (0644)") << true;
+}
+
+// The file holds the company's name, address and telephone: no other local user may read it.
+void TstSettings::settingsFileIsTheUsersOwn()
+{
+    QFETCH(bool, earlierFile);
+    const QString path = m_fx->dir->filePath(u"settings.ini"_s);
+    if (earlierFile) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("[TANDRIKE]\nDW=东厂\n") > 0);
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                 | QFileDevice::ReadOther));
+    }
+    QVERIFY(SettingsStore::set(kSettingsGeneral, u"TEL"_s, u"0571-1234567"_s));
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(stored(u"DW"_s), earlierFile ? u"东厂"_s : u"<absent>"_s);
 }
 
 void TstSettings::inputBox_data()

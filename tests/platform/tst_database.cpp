@@ -37,8 +37,12 @@ private slots:
     void fileThatIsNotADatabaseFails();
     void fullDiskIsNamedInChinese_data();
     void fullDiskIsNamedInChinese();
+    void lockedAndReadOnlyAreNamedInChinese_data();
+    void lockedAndReadOnlyAreNamedInChinese();
 
 private:
+    // Writes by one of the paths ("execBound", "prepared", "bulk", "script", "commit").
+    bool writeBy(const QString &path, QString *err);
     QTemporaryDir m_dir;
     QSqlDatabase db() { return QSqlDatabase::database(u"t"_s, false); }
     int count()
@@ -508,34 +512,80 @@ void TstDatabase::fullDiskIsNamedInChinese()
     QVERIFY(pages.exec(u"PRAGMA page_count"_s) && pages.next());
     const int used = pages.value(0).toInt();
     QVERIFY(pages.exec(u"PRAGMA max_page_count = %1"_s.arg(used)));
-    const QString big(5000, u'门');
-    bool ok = true;
-    if (path == u"execBound"_s) {
-        ok = execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, &err);
-    } else if (path == u"prepared"_s) {
-        PreparedStatements statements(db());
-        ok = statements.exec(u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, &err) != nullptr;
-    } else if (path == u"bulk"_s) {
-        BulkStatement insert(db(), u"INSERT INTO t VALUES (?, ?)"_s);
-        ok = insert.integer(2).text(big).run(&err);
-    } else if (path == u"script"_s) {
-        ok = execScript(db(), u"CREATE TABLE u (a TEXT);\nCREATE TABLE v (b TEXT);\n"_s, &err);
-    } else {
-        // Within the transaction the pages stay in the cache; the commit must write them.
+    // Within the transaction the pages stay in the cache; the commit must write them.
+    if (path == u"commit"_s)
         QVERIFY(pages.exec(u"PRAGMA cache_size = 1"_s));
-        TransactionGuard tx(db());
-        QVERIFY(tx.isActive());
-        for (int i = 0; i < 20 && ok; ++i)
-            ok = execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {i, big}, &err);
-        if (ok) {
-            ok = tx.commit();
-            err = tx.errorText();
-        }
-    }
-    QVERIFY(!ok);
+    QVERIFY(!writeBy(path, &err));
     QCOMPARE(err, diskFullText());
     QVERIFY(failedOnFullDisk(err));
     QCOMPARE(count(), 1);
+}
+
+void TstDatabase::lockedAndReadOnlyAreNamedInChinese_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("path");
+    for (const QString &fault : {u"locked"_s, u"read-only"_s})
+        for (const char *path : {"execBound", "prepared", "bulk", "script", "commit"})
+            QTest::addRow("%s, %s", qPrintable(fault), path) << fault << QString::fromLatin1(path);
+}
+
+// Another program holds the file's write lock, or the file cannot be written: every path says so
+// in one Chinese sentence with its cause, and the rows stay as they were.
+void TstDatabase::lockedAndReadOnlyAreNamedInChinese()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, path);
+    QString err;
+    QVERIFY(execBound(db(), u"INSERT INTO t VALUES (1, 'x')"_s, {}, &err));
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+    other.setDatabaseName(m_dir.filePath(u"t.db"_s));
+    QVERIFY(other.open());
+    if (fault == u"locked"_s) {
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(u"BEGIN IMMEDIATE"_s));
+        // The wait for the lock is not what is tried here.
+        QVERIFY(QSqlQuery(db()).exec(u"PRAGMA busy_timeout = 50"_s));
+    } else {
+        closeConnection(u"t"_s);
+        QSqlDatabase readOnly = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"t"_s);
+        readOnly.setDatabaseName(m_dir.filePath(u"t.db"_s));
+        readOnly.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QVERIFY(readOnly.open());
+    }
+    QVERIFY(!writeBy(path, &err));
+    QCOMPARE(err, fault == u"locked"_s ? lockedText() : readOnlyText());
+    QVERIFY(!failedOnFullDisk(err));
+    QSqlQuery(other).exec(u"ROLLBACK"_s);
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"other"_s);
+    QCOMPARE(count(), 1);
+}
+
+bool TstDatabase::writeBy(const QString &path, QString *err)
+{
+    const QString big(5000, u'门');
+    if (path == u"execBound"_s)
+        return execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, err);
+    if (path == u"prepared"_s) {
+        PreparedStatements statements(db());
+        return statements.exec(u"INSERT INTO t VALUES (?, ?)"_s, {2, big}, err) != nullptr;
+    }
+    if (path == u"bulk"_s) {
+        BulkStatement insert(db(), u"INSERT INTO t VALUES (?, ?)"_s);
+        return insert.integer(2).text(big).run(err);
+    }
+    if (path == u"script"_s)
+        return execScript(db(), u"CREATE TABLE u (a TEXT);\nCREATE TABLE v (b TEXT);\n"_s, err);
+    TransactionGuard tx(db());
+    bool ok = tx.isActive();
+    for (int i = 0; i < 20 && ok; ++i)
+        ok = execBound(db(), u"INSERT INTO t VALUES (?, ?)"_s, {i, big}, err);
+    if (ok)
+        ok = tx.commit();
+    if (!ok && !tx.errorText().isEmpty())
+        *err = tx.errorText();
+    return ok;
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

@@ -34,6 +34,7 @@ private slots:
     void rightsEnableItemsAndButtons_data();
     void rightsEnableItemsAndButtons();
     void loadAppliesTheLoggedInRights();
+    void loadSaysWhyADatabaseDidNotOpen();
     void menuItemsOpenTheirDialogs_data();
     void menuItemsOpenTheirDialogs();
     void workWindowsOpenOnceInTheMdiArea_data();
@@ -98,6 +99,26 @@ void TstMainWindow::loadAppliesTheLoggedInRights()
     QVERIFY(w.findChild<QAction *>(u"mnuDatabase"_s)->isEnabled());
     QVERIFY(!w.findChild<QAction *>(u"mnuDrawPicture"_s)->isEnabled());
     QCOMPARE(m_fx->msgs->shown.size(), 0);
+}
+
+// Another program took the main database after the start (an exclusive lock): after the wait the
+// fixed message carries its cause.
+void TstMainWindow::loadSaysWhyADatabaseDidNotOpen()
+{
+    platform::closeConnection(kMainConn);
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+    other.setDatabaseName(platform::dataFile(kMainFile));
+    QVERIFY(other.open());
+    QVERIFY(QSqlQuery(other).exec(u"BEGIN EXCLUSIVE"_s));
+    {
+        MDIMain w;
+        w.load();
+        QVERIFY(!mainDb().isValid());
+    }
+    QSqlQuery(other).exec(u"ROLLBACK"_s);
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"other"_s);
+    QCOMPARE(m_fx->msgs->texts(), QStringList{u"‘材料’数据库打开出错！\n"_s + platform::lockedText()});
 }
 
 void TstMainWindow::menuItemsOpenTheirDialogs_data()

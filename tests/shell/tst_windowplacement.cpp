@@ -3,6 +3,7 @@
 // headers, the main window's remembered placement fitted into a screen of 1280 x 720 (CTest sets the
 // screen up), Qt's own texts in Chinese and Velmorra's icon.
 #include "../app/fixture.h"
+#include "../app/readonlyfolder.h"
 
 #include "app/icons.h"
 #include "project/projectstore.h"
@@ -92,6 +93,7 @@ private slots:
     void workWindowsOpenAndRestoreInsideTheArea();
     void mainWindowRemembersItsPlacement_data();
     void mainWindowRemembersItsPlacement();
+    void placementThatCannotBeSavedIsSaid();
     void mainWindowLiesInsideTheScreen_data();
     void mainWindowLiesInsideTheScreen();
     void startupMakesQtTextsChineseAndSetsTheIcon();
@@ -210,6 +212,37 @@ void TstWindowPlacement::mainWindowRemembersItsPlacement()
     QCOMPARE(second.isMaximized(), maximised);
     if (!maximised)
         QCOMPARE(second.size(), normalSize);
+}
+
+// A read-only settings file: the exit that would change the placement says that it could not be
+// saved; one that changes nothing writes nothing and says nothing.
+void TstWindowPlacement::placementThatCannotBeSavedIsSaid()
+{
+    const QString folder = m_fx->dir->filePath(u"config"_s);
+    QVERIFY(QDir().mkpath(folder));
+    platform::SettingsStore::useFile(folder + u"/JOP.ini"_s);
+    {
+        MDIMain first;
+        first.showWithSavedPlacement();
+        first.resize(640, 480); // inside any screen: shown again unchanged
+        QVERIFY(first.close());
+    }
+    QVERIFY(m_fx->msgs->shown.isEmpty());
+    testfixture::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.ok())
+        QSKIP("the settings folder cannot be made read-only here");
+    {
+        MDIMain same;
+        same.showWithSavedPlacement();
+        QVERIFY(same.close());
+    }
+    QVERIFY2(m_fx->msgs->shown.isEmpty(), qPrintable(m_fx->msgs->lastText()));
+    MDIMain moved;
+    moved.showWithSavedPlacement();
+    moved.resize(560, 420);
+    QVERIFY(moved.close());
+    QCOMPARE(m_fx->msgs->shown.size(), 1);
+    QVERIFY2(m_fx->msgs->lastText().startsWith(u"设置无法保存到 "_s), qPrintable(m_fx->msgs->lastText()));
 }
 
 void TstWindowPlacement::mainWindowLiesInsideTheScreen_data()
