@@ -8,7 +8,7 @@ formula-name-openpyxl.xlsx (a type name in column A given as a formula, stored w
 merged-below-openpyxl.xlsx (框料 merged over A3:A6 on a sheet whose last written row is 4),
 serial-dates-openpyxl.xlsx (the serials 0 and 60 through date formats, dates stored as ISO text and
 the system's long date format [$-F800]) and
-empty-shared-string-openpyxl.xlsx (a specification stored as a shared string cell with an empty
+empty-shared-string-openpyxl.xlsx (a material key (规格) stored as a shared string cell with an empty
 value, <c t="s"><v/></c>, as some writers leave an empty cell; openpyxl writes text inline, so the
 cell is edited into that form after saving).
 Run with Debian's python3-openpyxl: /usr/bin/python3 make_openpyxl_sheets.py"""
