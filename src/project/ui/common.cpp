@@ -304,11 +304,10 @@ void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save)
     }
 }
 
-void closeWorkWindow(QWidget *window)
+bool closeWorkWindow(QWidget *window)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
+        return sub->close();
+    return window->close();
 }
 } // namespace project::ui

@@ -78,6 +78,6 @@ void reportFailure(QWidget *parent, const QString &heading, const QString &error
 } // namespace project::ui
 
 namespace project::ui {
-// Closes a work window, with its sub-window when it sits in an MDI area.
-void closeWorkWindow(QWidget *window);
+// Closes a work window, with its sub-window when it sits in an MDI area. False when it stayed open.
+bool closeWorkWindow(QWidget *window);
 } // namespace project::ui
