@@ -440,14 +440,6 @@ QString FrmAddGCZHMC::unsavedWork() const
     return name.isEmpty() ? windowTitle() : windowTitle() + u"："_s + name;
 }
 
-void FrmAddGCZHMC::reject()
-{
-    // A refused save keeps the dialog open with everything in it.
-    if (!m_discard && hasUnsavedChanges())
-        closeAfterSaveQuestion(this, [this] { return save(); });
-    else
-        LineDialog::reject();
-}
 
 void FrmAddGCZHMC::done(int result)
 {

@@ -4,13 +4,12 @@
 // 标注2 under MCBN -1; saving turns the work into the line's rows, and closing removes what is left.
 // Closing with work not saved asks first.
 #include "linedialog.h"
-#include "platform/unsavedwork.h"
 
 #include <optional>
 
 namespace project::ui {
 
-class FrmAddGCZHMC : public LineDialog, public platform::UnsavedWork
+class FrmAddGCZHMC : public LineDialog
 {
     Q_OBJECT
 public:
@@ -48,10 +47,7 @@ public:
     // Fields, nodes or label values changed since the dialog was prepared or last saved.
     bool hasUnsavedChanges() const;
     QString unsavedWork() const override;
-    void discardUnsavedWork() override { m_discard = true; }
 
-    // Every way of closing (退出, the title bar, Alt+F4) asks first when work would be lost.
-    void reject() override;
     // Every close removes the work rows.
     void done(int result) override;
 
@@ -59,6 +55,7 @@ protected:
     // Only the main drawing's B and H are the window's making size.
     bool labelsSetSize() const override { return m_current && m_current->isMain(); }
     void labelsDone() override { CmdSaveBZ_Click(); }
+    bool saveBeforeClose() override { return save(); }
 
 private:
     QTreeWidgetItem *addNode(const ComponentKey &key);
@@ -78,7 +75,6 @@ private:
     QList<NamedDimension> m_shownDims;
     LineFields m_savedFields;
     bool m_workChanged = false;
-    bool m_discard = false;
 };
 
 } // namespace project::ui
