@@ -267,19 +267,27 @@ void FrmAddGCZHMC::forgetCurrentNode()
     showDrawing(QString());
 }
 
-bool FrmAddGCZHMC::keepShownLabels()
+std::optional<ProjectStore::NodeValues> FrmAddGCZHMC::typedLabels() const
 {
     if (!m_current)
-        return true;
-    const QList<NamedDimension> dims = labelListDims(LvwBZ);
+        return std::nullopt;
+    QList<NamedDimension> dims = labelListDims(LvwBZ);
     if (dims == m_shownDims)
+        return std::nullopt;
+    return ProjectStore::NodeValues{*m_current, std::move(dims)};
+}
+
+bool FrmAddGCZHMC::keepShownLabels()
+{
+    const std::optional<ProjectStore::NodeValues> typed = typedLabels();
+    if (!typed)
         return true;
     ProjectStore store;
-    if (!store.storeWorkValues({*m_current, dims})) {
+    if (!store.storeWorkValues(*typed)) {
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
         return false;
     }
-    m_shownDims = dims;
+    m_shownDims = typed->dims;
     m_workChanged = true;
     return true;
 }
@@ -395,14 +403,10 @@ bool FrmAddGCZHMC::save()
     const LineFields fields = typedFields();
     const qint64 main = TxtTH->text().toLongLong();
     const bool adding = Tag == u"1"_s;
-    // Values typed for the node shown and not stored yet are saved with the window.
-    std::optional<ProjectStore::NodeValues> shown;
-    if (m_current)
-        if (const QList<NamedDimension> dims = labelListDims(LvwBZ); dims != m_shownDims)
-            shown = ProjectStore::NodeValues{*m_current, dims};
     ProjectStore store;
+    // Values typed for the node shown and not stored yet are saved with the window.
     const std::optional<qint64> id =
-        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, shown);
+        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, typedLabels());
     if (!id) {
         reportFailure(this, u"保存组合门窗出错！"_s, store.lastError());
         return false;
@@ -429,7 +433,7 @@ bool FrmAddGCZHMC::save()
 
 bool FrmAddGCZHMC::hasUnsavedChanges() const
 {
-    return m_workChanged || typedFields() != m_savedFields || (m_current && labelListDims(LvwBZ) != m_shownDims);
+    return m_workChanged || typedFields() != m_savedFields || typedLabels();
 }
 
 QString FrmAddGCZHMC::unsavedWork() const
