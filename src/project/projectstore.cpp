@@ -586,15 +586,11 @@ bool ProjectStore::writeWorkValues(const NodeValues &values)
 {
     if (values.dims.isEmpty())
         return true;
-    QSqlQuery q(m_db);
-    QString error;
-    if (!platform::execBound(m_db,
-                             u"SELECT \"Count\" FROM \"标注2\" WHERE \"MCBN\"=? AND \"CBN\"=? AND \"CMC\"=? "
-                             u"ORDER BY rowid LIMIT 1"_s,
-                             {kWorkMcbn, values.key.cbn, values.key.cmc}, &error, &q))
-        return fail(error);
-    const QVariant count = q.next() ? q.value(0) : QVariant(1);
-    q.finish();
+    // The node's count, which its first row carries.
+    const std::optional<QList<ComponentRow>> rows = OpenZHMCPartRs(kWorkMcbn, values.key.cmc, values.key.cbn);
+    if (!rows)
+        return false;
+    const QVariant count = rows->isEmpty() ? QVariant(1) : rows->constFirst().count;
     return removeWorkNode(values.key) && insertWorkRows(values.key.cbn, values.key.cmc, values.dims, count);
 }
 
