@@ -267,27 +267,27 @@ void FrmAddGCZHMC::forgetCurrentNode()
     showDrawing(QString());
 }
 
-std::optional<ProjectStore::NodeValues> FrmAddGCZHMC::typedLabels() const
+std::optional<QList<NamedDimension>> FrmAddGCZHMC::typedLabels() const
 {
     if (!m_current)
         return std::nullopt;
     QList<NamedDimension> dims = labelListDims(LvwBZ);
     if (dims == m_shownDims)
         return std::nullopt;
-    return ProjectStore::NodeValues{*m_current, std::move(dims)};
+    return dims;
 }
 
 bool FrmAddGCZHMC::keepShownLabels()
 {
-    const std::optional<ProjectStore::NodeValues> typed = typedLabels();
+    const std::optional<QList<NamedDimension>> typed = typedLabels();
     if (!typed)
         return true;
     ProjectStore store;
-    if (!store.storeWorkValues(*typed)) {
+    if (!store.storeWorkValues({*m_current, *typed})) {
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
         return false;
     }
-    m_shownDims = typed->dims;
+    m_shownDims = *typed;
     m_workChanged = true;
     return true;
 }
@@ -403,10 +403,13 @@ bool FrmAddGCZHMC::save()
     const LineFields fields = typedFields();
     const qint64 main = TxtTH->text().toLongLong();
     const bool adding = Tag == u"1"_s;
-    ProjectStore store;
     // Values typed for the node shown and not stored yet are saved with the window.
+    std::optional<ProjectStore::NodeValues> shown;
+    if (std::optional<QList<NamedDimension>> typed = typedLabels())
+        shown = ProjectStore::NodeValues{*m_current, std::move(*typed)};
+    ProjectStore store;
     const std::optional<qint64> id =
-        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, typedLabels());
+        store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, shown);
     if (!id) {
         reportFailure(this, u"保存组合门窗出错！"_s, store.lastError());
         return false;

@@ -4,7 +4,6 @@
 // 标注2 under MCBN -1; saving turns the work into the line's rows, and closing removes what is left.
 // Closing with work not saved asks first.
 #include "linedialog.h"
-#include "project/projectstore.h"
 
 #include <optional>
 
@@ -66,7 +65,7 @@ private:
     // No node is current: its labels, value editor and drawing are emptied.
     void forgetCurrentNode();
     // The values in the label list of the node shown when they differ from its work rows.
-    std::optional<ProjectStore::NodeValues> typedLabels() const;
+    std::optional<QList<NamedDimension>> typedLabels() const;
     // The values typed into the label list of the node shown go to its work rows, before anything
     // else is shown there. False, with its message shown, when they could not be stored.
     bool keepShownLabels();
