@@ -26,6 +26,7 @@ const QString kInsertComponent = u"INSERT INTO \"标注2\" (\"MCBN\",\"CBN\",\"M
                                   u"VALUES (?,?,?,?,?,?,?,?)"_s;
 const QString kBadNumber = u"制作尺寸和樘数必须是数字！"_s;
 const QString kNoJob = u"工程不存在，可能已被删除。"_s;
+const QString kNoLine = u"记录不存在，可能已被删除。"_s;
 
 QString text(const QSqlQuery &q, int i)
 {
@@ -323,7 +324,7 @@ bool ProjectStore::updatePlainLine(qint64 lineId, const LineFields &f, const QLi
                              &error, &q))
         return fail(error);
     if (q.numRowsAffected() < 1)
-        return fail(u"记录不存在，可能已被删除。"_s);
+        return fail(kNoLine);
     if (!exec(u"DELETE FROM \"标注\" WHERE \"MCNUM\"=?"_s, {lineId}) || !insertDimensions(lineId, dims))
         return false;
     return tx.commit() || fail(tx.errorText());
@@ -585,15 +586,11 @@ bool ProjectStore::writeWorkValues(const NodeValues &values)
 {
     if (values.dims.isEmpty())
         return true;
-    QSqlQuery q(m_db);
-    QString error;
-    if (!platform::execBound(m_db,
-                             u"SELECT \"Count\" FROM \"标注2\" WHERE \"MCBN\"=? AND \"CBN\"=? AND \"CMC\"=? "
-                             u"ORDER BY rowid LIMIT 1"_s,
-                             {kWorkMcbn, values.key.cbn, values.key.cmc}, &error, &q))
-        return fail(error);
-    const QVariant count = q.next() ? q.value(0) : QVariant(1);
-    q.finish();
+    // The node's count, which its first row carries.
+    const std::optional<QList<ComponentRow>> rows = OpenZHMCPartRs(kWorkMcbn, values.key.cmc, values.key.cbn);
+    if (!rows)
+        return false;
+    const QVariant count = rows->isEmpty() ? QVariant(1) : rows->constFirst().count;
     return removeWorkNode(values.key) && insertWorkRows(values.key.cbn, values.key.cmc, values.dims, count);
 }
 
@@ -632,7 +629,7 @@ std::optional<qint64> ProjectStore::saveCombinedLine(qint64 lineId, qint64 jobId
     }
     // A line deleted meanwhile (in another window of its job) is not brought back.
     if (lineId != 0 && removed.numRowsAffected() < 1) {
-        fail(u"记录不存在，可能已被删除。"_s);
+        fail(kNoLine);
         return std::nullopt;
     }
     const qint64 typeNo = -mainNumber;

@@ -6,13 +6,11 @@
 #include "platform/lists.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
-#include "platform/unsavedwork.h"
 #include "platform/surface_widget.h"
 #include "project/dimensions.h"
 #include "project/projectstore.h"
 
 #include <algorithm>
-#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,23 +290,10 @@ void reportFailure(QWidget *parent, const QString &heading, const QString &error
 #include <QMdiSubWindow>
 
 namespace project::ui {
-void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save)
-{
-    switch (platform::askToSave(dialog)) {
-    case platform::SaveChoice::Save:
-        if (save())
-            dialog->done(QDialog::Accepted);
-        return;
-    case platform::SaveChoice::Discard: dialog->done(QDialog::Rejected); return;
-    case platform::SaveChoice::Keep: return;
-    }
-}
-
-void closeWorkWindow(QWidget *window)
+bool closeWorkWindow(QWidget *window)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
+        return sub->close();
+    return window->close();
 }
 } // namespace project::ui

@@ -6,9 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QTreeWidgetItem>
-#include <functional>
 
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,17 +65,12 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 // Digit boxes take digits only.
 void digitsOnly(QLineEdit *box);
 
-// Closing a dialog that holds unsaved work: the question "是否要保存？" first. 是 runs `save` and
-// closes the dialog as accepted, or keeps it open when the save was refused; 否 closes it without
-// saving; 取消 (or Esc) keeps it open with everything in it.
-void closeAfterSaveQuestion(QDialog *dialog, const std::function<bool()> &save);
-
 // A failed database action: the heading and the driver's text.
 void reportFailure(QWidget *parent, const QString &heading, const QString &error);
 
 } // namespace project::ui
 
 namespace project::ui {
-// Closes a work window, with its sub-window when it sits in an MDI area.
-void closeWorkWindow(QWidget *window);
+// Closes a work window, with its sub-window when it sits in an MDI area. False when it stayed open.
+bool closeWorkWindow(QWidget *window);
 } // namespace project::ui

@@ -165,18 +165,12 @@ QString FrmAddGCMC::unsavedWork() const
         + (m_lineId.isEmpty() ? Text1[0]->text() : platform::deletedName(Text1[0]->text(), m_lineId));
 }
 
-void FrmAddGCMC::reject()
+bool FrmAddGCMC::saveBeforeClose()
 {
-    if (m_discard || unsavedWork().isEmpty()) {
-        LineDialog::reject();
-        return;
-    }
-    closeAfterSaveQuestion(this, [this] {
-        // A value typed for a label but not yet taken goes with the line.
-        if (labelBeingEdited())
-            CmdChange_Click();
-        return saveLine();
-    });
+    // A value typed for a label but not yet taken goes with the line.
+    if (labelBeingEdited())
+        CmdChange_Click();
+    return saveLine();
 }
 
 } // namespace project::ui

@@ -6,11 +6,9 @@
 // updated in place. Closed with typed work not yet stored, it asks whether to save it first.
 #include "linedialog.h"
 
-#include "platform/unsavedwork.h"
-
 namespace project::ui {
 
-class FrmAddGCMC : public LineDialog, public platform::UnsavedWork
+class FrmAddGCMC : public LineDialog
 {
     Q_OBJECT
 public:
@@ -34,11 +32,9 @@ public:
     // The fields or label values typed since the dialog opened (or since the last line was added),
     // named by the dialog's caption and the line; empty when there are none.
     QString unsavedWork() const override;
-    void discardUnsavedWork() override { m_discard = true; }
 
-    // Every way of closing (退出, the title bar, Alt+F4) comes here: with unsaved work the save
-    // question first, 取消 keeping the dialog open.
-    void reject() override;
+protected:
+    bool saveBeforeClose() override;
 
 private:
     // Stores the line as the add or edit button does, with its checks; the list follows.
@@ -50,7 +46,6 @@ private:
     qint64 m_typeNo = 0;
     LineFields m_savedFields;
     QList<NamedDimension> m_savedLabels;
-    bool m_discard = false;
 };
 
 } // namespace project::ui

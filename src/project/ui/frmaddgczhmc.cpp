@@ -267,19 +267,27 @@ void FrmAddGCZHMC::forgetCurrentNode()
     showDrawing(QString());
 }
 
-bool FrmAddGCZHMC::keepShownLabels()
+std::optional<QList<NamedDimension>> FrmAddGCZHMC::typedLabels() const
 {
     if (!m_current)
-        return true;
-    const QList<NamedDimension> dims = labelListDims(LvwBZ);
+        return std::nullopt;
+    QList<NamedDimension> dims = labelListDims(LvwBZ);
     if (dims == m_shownDims)
+        return std::nullopt;
+    return dims;
+}
+
+bool FrmAddGCZHMC::keepShownLabels()
+{
+    const std::optional<QList<NamedDimension>> typed = typedLabels();
+    if (!typed)
         return true;
     ProjectStore store;
-    if (!store.storeWorkValues({*m_current, dims})) {
+    if (!store.storeWorkValues({*m_current, *typed})) {
         reportFailure(this, u"保存标注出错！"_s, store.lastError());
         return false;
     }
-    m_shownDims = dims;
+    m_shownDims = *typed;
     m_workChanged = true;
     return true;
 }
@@ -397,9 +405,8 @@ bool FrmAddGCZHMC::save()
     const bool adding = Tag == u"1"_s;
     // Values typed for the node shown and not stored yet are saved with the window.
     std::optional<ProjectStore::NodeValues> shown;
-    if (m_current)
-        if (const QList<NamedDimension> dims = labelListDims(LvwBZ); dims != m_shownDims)
-            shown = ProjectStore::NodeValues{*m_current, dims};
+    if (std::optional<QList<NamedDimension>> typed = typedLabels())
+        shown = ProjectStore::NodeValues{*m_current, std::move(*typed)};
     ProjectStore store;
     const std::optional<qint64> id =
         store.saveCombinedLine(adding ? 0 : m_lineId.toLongLong(), m_jobId.toLongLong(), main, fields, shown);
@@ -429,7 +436,7 @@ bool FrmAddGCZHMC::save()
 
 bool FrmAddGCZHMC::hasUnsavedChanges() const
 {
-    return m_workChanged || typedFields() != m_savedFields || (m_current && labelListDims(LvwBZ) != m_shownDims);
+    return m_workChanged || typedFields() != m_savedFields || typedLabels();
 }
 
 QString FrmAddGCZHMC::unsavedWork() const
@@ -440,14 +447,6 @@ QString FrmAddGCZHMC::unsavedWork() const
     return name.isEmpty() ? windowTitle() : windowTitle() + u"："_s + name;
 }
 
-void FrmAddGCZHMC::reject()
-{
-    // A refused save keeps the dialog open with everything in it.
-    if (!m_discard && hasUnsavedChanges())
-        closeAfterSaveQuestion(this, [this] { return save(); });
-    else
-        LineDialog::reject();
-}
 
 void FrmAddGCZHMC::done(int result)
 {

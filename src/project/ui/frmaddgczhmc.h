@@ -4,13 +4,12 @@
 // 标注2 under MCBN -1; saving turns the work into the line's rows, and closing removes what is left.
 // Closing with work not saved asks first.
 #include "linedialog.h"
-#include "platform/unsavedwork.h"
 
 #include <optional>
 
 namespace project::ui {
 
-class FrmAddGCZHMC : public LineDialog, public platform::UnsavedWork
+class FrmAddGCZHMC : public LineDialog
 {
     Q_OBJECT
 public:
@@ -48,10 +47,7 @@ public:
     // Fields, nodes or label values changed since the dialog was prepared or last saved.
     bool hasUnsavedChanges() const;
     QString unsavedWork() const override;
-    void discardUnsavedWork() override { m_discard = true; }
 
-    // Every way of closing (退出, the title bar, Alt+F4) asks first when work would be lost.
-    void reject() override;
     // Every close removes the work rows.
     void done(int result) override;
 
@@ -59,6 +55,7 @@ protected:
     // Only the main drawing's B and H are the window's making size.
     bool labelsSetSize() const override { return m_current && m_current->isMain(); }
     void labelsDone() override { CmdSaveBZ_Click(); }
+    bool saveBeforeClose() override { return save(); }
 
 private:
     QTreeWidgetItem *addNode(const ComponentKey &key);
@@ -67,6 +64,8 @@ private:
     bool setMainDrawing(const QString &number, const QString &name);
     // No node is current: its labels, value editor and drawing are emptied.
     void forgetCurrentNode();
+    // The values in the label list of the node shown when they differ from its work rows.
+    std::optional<QList<NamedDimension>> typedLabels() const;
     // The values typed into the label list of the node shown go to its work rows, before anything
     // else is shown there. False, with its message shown, when they could not be stored.
     bool keepShownLabels();
@@ -78,7 +77,6 @@ private:
     QList<NamedDimension> m_shownDims;
     LineFields m_savedFields;
     bool m_workChanged = false;
-    bool m_discard = false;
 };
 
 } // namespace project::ui

@@ -32,7 +32,7 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
 } // namespace
 
 FrmGCHT::FrmGCHT(qint64 jobId, const QString &jobName, QWidget *parent)
-    : QDialog(parent), m_jobId(jobId), m_jobName(jobName)
+    : UnsavedWorkDialog(parent), m_jobId(jobId), m_jobName(jobName)
 {
     setObjectName(u"frmGCHT"_s);
     setWindowTitle(u"工程合同"_s);
@@ -139,13 +139,6 @@ QString FrmGCHT::unsavedWork() const
     return windowTitle() + u"："_s + platform::deletedName(m_jobName, QString::number(m_jobId));
 }
 
-void FrmGCHT::reject()
-{
-    if (m_discard || unsavedWork().isEmpty())
-        QDialog::reject();
-    else
-        closeAfterSaveQuestion(this, [this] { return save(); });
-}
 
 QString FrmGCHT::text(int i) const
 {

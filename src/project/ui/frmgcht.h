@@ -2,17 +2,16 @@
 // The contract and order sheet "工程合同" of one job: thirteen texts filled by hand or, for the
 // supplier, from the general settings; saved as the job's one row of 工程合同 and printed from
 // what is stored. Closed with texts not yet stored, it asks whether to save them first.
-#include "platform/unsavedwork.h"
 #include "project/jobtypes.h"
+#include "unsavedworkdialog.h"
 
-#include <QDialog>
 #include <array>
 
 class QPushButton;
 
 namespace project::ui {
 
-class FrmGCHT : public QDialog, public platform::UnsavedWork
+class FrmGCHT : public UnsavedWorkDialog
 {
     Q_OBJECT
 public:
@@ -36,11 +35,9 @@ public:
 
     // The sheet of the job when a text differs from what is stored; empty otherwise.
     QString unsavedWork() const override;
-    void discardUnsavedWork() override { m_discard = true; }
 
-    // 取消退出, the title bar and Alt+F4 come here: with unsaved texts the save question first,
-    // 取消 keeping the sheet open.
-    void reject() override;
+protected:
+    bool saveBeforeClose() override { return save(); }
 
 private:
     // Checks and stores the sheet; false (the window open) when a box is empty or storing failed.
@@ -50,7 +47,6 @@ private:
     qint64 m_jobId = 0;
     QString m_jobName;
     ContractTexts m_stored;
-    bool m_discard = false;
 };
 
 } // namespace project::ui

@@ -13,7 +13,6 @@
 
 #include <QFont>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -108,13 +107,9 @@ void FrmOpenGC::linesAdded(const QString &jobId, const QList<JobLine> &lines)
 bool FrmOpenGC::closeJobWindows(const QString &jobId)
 {
     const QList<FrmOpenGC *> windows = openWindows();
-    for (FrmOpenGC *window : windows) {
-        if (window->m_jobId != jobId)
-            continue;
-        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-        if (!(sub ? sub->close() : window->close()))
+    for (FrmOpenGC *window : windows)
+        if (window->m_jobId == jobId && !closeWorkWindow(window))
             return false;
-    }
     return true;
 }
 

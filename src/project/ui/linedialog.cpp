@@ -56,7 +56,7 @@ bool checkLineFields(QWidget *dialog, const std::array<QLineEdit *, 6> &fields)
     return true;
 }
 
-LineDialog::LineDialog(const QString &objectName, QWidget *parent) : QDialog(parent)
+LineDialog::LineDialog(const QString &objectName, QWidget *parent) : UnsavedWorkDialog(parent)
 {
     setObjectName(objectName);
 

@@ -2,10 +2,11 @@
 // What the plain and the combined window dialog share: the type tree, which follows the keyboard
 // as it follows clicks; the drawing box with its label list and value editor, where Enter walks
 // through the labels; the six fields of the line with their Enter chain; the add and exit
-// buttons; and taking a line of the job's list for adding or editing.
+// buttons; taking a line of the job's list for adding or editing; and the save question when the
+// dialog closes with typed work.
 #include "project/jobtypes.h"
+#include "unsavedworkdialog.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <optional>
@@ -24,7 +25,7 @@ class WidgetSurface;
 
 namespace project::ui {
 
-class LineDialog : public QDialog
+class LineDialog : public UnsavedWorkDialog
 {
     Q_OBJECT
 public:
