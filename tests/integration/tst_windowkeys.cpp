@@ -63,7 +63,8 @@ struct KeysTo
         g_keysTo = before;
         if (active && active->isVisible()) {
             active->activateWindow();
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == active; });
+            // A window that stays inactive fails the next step that sends it keys, not this one.
+            (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == active; });
         }
     }
     QPointer<QWidget> before;
