@@ -133,14 +133,18 @@ LabelUse labelUse(const QString &formula, const MacroTable &sortedLabels)
 // when the whole formula is read as written.
 QString readingProblem(const QString &marked, const QString &upper)
 {
+    // The characters as the evaluator takes them, full-width forms as ASCII; what is told is `upper`.
+    QString read = marked;
+    for (QChar &ch : read)
+        ch = QChar(text::formulaAscii(ch.unicode()));
     enum class Last { Nothing, Value, Operator, Open };
     Last last = Last::Nothing;
     QString lastOperator;
-    const qsizetype n = marked.size();
+    const qsizetype n = read.size();
     const auto isDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; };
     // The evaluator skips blanks everywhere, also inside numbers and between a label and its neighbour.
     const auto next = [&](qsizetype i) {
-        while (i < n && marked[i] == u' ')
+        while (i < n && read[i] == u' ')
             ++i;
         return i;
     };
@@ -153,29 +157,29 @@ QString readingProblem(const QString &marked, const QString &upper)
         return {};
     };
     for (qsizetype i = next(0); i < n; i = next(i)) {
-        const char16_t c = text::formulaAscii(marked[i].unicode());
+        const char16_t c = read[i].unicode();
         QString problem;
         if (isDigit(c)) {
             QString number;
-            for (; i < n && (isDigit(text::formulaAscii(marked[i].unicode())) || marked[i] == u' '); ++i)
-                if (marked[i] != u' ')
-                    number += QChar(text::formulaAscii(marked[i].unicode()));
+            for (; i < n && (isDigit(read[i].unicode()) || read[i] == u' '); ++i)
+                if (read[i] != u' ')
+                    number += read[i];
             if (number.count(u'.') > 1 || number == u"."_s)
                 return u"“%1”不是一个数"_s.arg(number);
             problem = value(number);
-        } else if (marked[i] == kLabelStart) {
+        } else if (read[i] == kLabelStart) {
             const qsizetype from = i++;
-            while (i < n && marked[i] == kLabelRest)
+            while (i < n && read[i] == kLabelRest)
                 ++i;
             problem = value(upper.mid(from, i - from));
-        } else if (marked[i].isLetter()) {
+        } else if (read[i].isLetter()) {
             const qsizetype from = i;
-            while (i < n && marked[i].isLetter())
+            while (i < n && read[i].isLetter())
                 ++i;
             const QString word = upper.mid(from, i - from);
             if (!functionNames().contains(word)) {
                 problem = value(word);
-            } else if (i = next(i); i >= n || text::formulaAscii(marked[i].unicode()) != u'(') {
+            } else if (i = next(i); i >= n || read[i] != u'(') {
                 return u"函数“%1”后缺少括号"_s.arg(word);
             } else {
                 ++i;

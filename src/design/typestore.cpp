@@ -28,6 +28,13 @@ QString columnList(const BillTableInfo &info)
         names << platform::ident(c);
     return names.join(u',');
 }
+
+// A type's rows of one bill table, in stored order.
+QString billRowsOfType(const BillTableInfo &info)
+{
+    return u"SELECT "_s + columnList(info) + u" FROM "_s + platform::ident(info.table)
+           + u" WHERE \"窗号\" = ? ORDER BY rowid"_s;
+}
 } // namespace
 
 bool Bill::isEmpty() const
@@ -363,10 +370,7 @@ std::optional<qint64> TypeStore::copyType(qint64 sourceId, qint64 seriesId)
     for (BillKind kind : allBillKinds()) {
         const BillTableInfo &info = billTableInfo(kind);
         QSqlQuery rows(m_db);
-        if (!platform::execBound(m_db,
-                                 u"SELECT "_s + columnList(info) + u" FROM "_s + platform::ident(info.table)
-                                     + u" WHERE \"窗号\" = ? ORDER BY rowid"_s,
-                                 {sourceId}, &error, &rows)) {
+        if (!platform::execBound(m_db, billRowsOfType(info), {sourceId}, &error, &rows)) {
             fail(error);
             return std::nullopt;
         }
@@ -507,11 +511,8 @@ std::optional<Bill> TypeStore::loadBill(qint64 typeId)
 {
     Bill bill;
     for (BillKind kind : allBillKinds()) {
-        const BillTableInfo &info = billTableInfo(kind);
         QString error;
-        QSqlQuery *q = m_reads->exec(u"SELECT "_s + columnList(info) + u" FROM "_s + platform::ident(info.table)
-                                         + u" WHERE \"窗号\" = ? ORDER BY rowid"_s,
-                                     {typeId}, &error);
+        QSqlQuery *q = m_reads->exec(billRowsOfType(billTableInfo(kind)), {typeId}, &error);
         if (!q) {
             fail(error);
             return std::nullopt;
@@ -526,9 +527,7 @@ std::optional<QList<Bill>> TypeStore::loadBills(const QList<qint64> &typeIds)
 {
     QList<Bill> bills(typeIds.size());
     for (BillKind kind : allBillKinds()) {
-        const BillTableInfo &info = billTableInfo(kind);
-        platform::RowReader read(m_db, u"SELECT "_s + columnList(info) + u" FROM "_s + platform::ident(info.table)
-                                           + u" WHERE \"窗号\" = ? ORDER BY rowid"_s);
+        platform::RowReader read(m_db, billRowsOfType(billTableInfo(kind)));
         for (qsizetype i = 0; i < typeIds.size(); ++i) {
             if (!read.rerun({typeIds[i]})) {
                 fail(read.error());

@@ -75,6 +75,12 @@ bool CPictire::append(Kind kind, const ThreePoints &p, const QString &text)
     return false;
 }
 
+void CountedAppend::tellUnread() const
+{
+    if (const QString told = overCapacityText(m_full, u"未读入"_s); !told.isEmpty())
+        notice(told, kFileOverCapacityTitle, NoticeIcon::Information);
+}
+
 bool CPictire::AddLine(DrawPoint P1, DrawPoint P2) { return append(Kind::Line, {P1, P2, {}}) || refused(); }
 bool CPictire::AddRec(DrawPoint P1, DrawPoint P2) { return append(Kind::Rec, {P1, P2, {}}) || refused(); }
 bool CPictire::AddDir(DrawPoint P1, DrawPoint P2) { return append(Kind::Dir, {P1, P2, {}}) || refused(); }

@@ -191,6 +191,26 @@ private:
     DrawingLists m_lists;
 };
 
+// How a reader appends to the drawing it fills: what does not fit is counted by kind, in the lists'
+// order, to be told once for the whole source and not entity by entity.
+class CountedAppend
+{
+public:
+    explicit CountedAppend(CPictire &into) : m_into(into) {}
+    void operator()(Kind kind, const ThreePoints &points, const QString &text = QString())
+    {
+        if (!m_into.append(kind, points, text))
+            ++m_full[size_t(kind)];
+    }
+    const std::array<int, 6> &full() const { return m_full; }
+    // For a drawing file or a library drawing: the one notice of what was not read, when anything.
+    void tellUnread() const;
+
+private:
+    CPictire &m_into;
+    std::array<int, 6> m_full{};
+};
+
 // What an arc entity draws: the circle through its three points and, on it, the polar angles (Y
 // turned upwards, 0 to 2 pi) from `from` counter-clockwise to `to`, those of the start and the
 // direction point; the end point only fixes the circle. Nothing for collinear points.

@@ -316,12 +316,12 @@ std::array<int, 6> outsideArea(const DrawingLists &l)
 class Import
 {
 public:
-    explicit Import(const QStringList &lines)
-        : m_lines(lines)
+    Import(const QStringList &lines, CPictire &into)
+        : m_lines(lines), m_into(into), m_append(into)
     {
     }
     // False with the error text when the file is not a DXF file it can read.
-    bool run(CPictire &into, QString *error);
+    bool run(QString *error);
     void tell() const;
 
 private:
@@ -336,14 +336,14 @@ private:
     // counted as such.
     bool hidden(const Record &r);
 
-    void append(Kind kind, const ThreePoints &points, const QString &text = QString());
     void addLine(const Record &r);
     void addDimension(const Record &r);
     void addPolyline(const QString &type, QList<Vertex> vertices, bool closed, const Plane &plane);
     void finishPolyline();
 
     const QStringList &m_lines;
-    CPictire *m_into = nullptr;
+    CPictire &m_into;
+    CountedAppend m_append; // what is past the capacity is counted by the drawing's kind
     QString m_error;
 
     // From the header, the layer table and the block definitions.
@@ -373,15 +373,13 @@ private:
     std::map<QString, int> m_onHidden; // on layers switched off or frozen
     QStringList m_hiddenNamed;         // those layers, in order of first use
     std::map<QString, int> m_paper;    // in paper space
-    std::array<int, 6> m_full{};       // past the capacity, by the drawing's kind
     int m_chords = 0;                  // arched segments drawn as their chords
     int m_measuredNested = 0;          // dimensions whose text lies too deep in their blocks
     std::array<int, 6> m_outside{};    // drawn outside the drawing area, by the drawing's kind
 };
 
-bool Import::run(CPictire &into, QString *error)
+bool Import::run(QString *error)
 {
-    m_into = &into;
     std::optional<QString> bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readSetup(s, r); });
     if (!bad)
         bad = forEachRecord(m_lines, [this](QStringView s, const Record &r) { return readEntity(s, r); });
@@ -393,7 +391,7 @@ bool Import::run(CPictire &into, QString *error)
         return false;
     }
     finishPolyline();
-    m_outside = outsideArea(into.lists());
+    m_outside = outsideArea(m_into.lists());
     return true;
 }
 
@@ -508,12 +506,6 @@ bool Import::hidden(const Record &r)
     return true;
 }
 
-void Import::append(Kind kind, const ThreePoints &points, const QString &text)
-{
-    if (!m_into->append(kind, points, text))
-        ++m_full[size_t(kind)];
-}
-
 bool Import::readEntity(QStringView section, const Record &r)
 {
     if (r.type == u"VERTEX" && m_polyline.open) {
@@ -595,7 +587,7 @@ void Import::addLine(const Record &r)
         ++m_leftOut[r.type.toString()];
         return;
     }
-    append(Kind::Line, {drawPoint(v[10], v[20]), drawPoint(v[11], v[21]), {}});
+    m_append(Kind::Line, {drawPoint(v[10], v[20]), drawPoint(v[11], v[21]), {}});
 }
 
 void Import::addDimension(const Record &r)
@@ -660,9 +652,9 @@ void Import::addDimension(const Record &r)
             text.replace(u"<>"_s, measurement());
         }
     }
-    append(Kind::Dim, {drawPoint(v[13], v[23]), drawPoint(v[14], v[24]), drawPoint(v[10], v[20])});
+    m_append(Kind::Dim, {drawPoint(v[13], v[23]), drawPoint(v[14], v[24]), drawPoint(v[10], v[20])});
     if (!text.isEmpty())
-        append(Kind::String, {drawPoint(v[11], v[21]), {}, {}}, text);
+        m_append(Kind::String, {drawPoint(v[11], v[21]), {}, {}}, text);
 }
 
 void Import::finishPolyline()
@@ -713,7 +705,7 @@ void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool close
         const bool across = c[0].Y == c[1].Y && c[1].X == c[2].X && c[2].Y == c[3].Y && c[3].X == c[0].X;
         const bool down = c[0].X == c[1].X && c[1].Y == c[2].Y && c[2].X == c[3].X && c[3].Y == c[0].Y;
         if (straight && (across || down) && c[0].X != c[2].X && c[0].Y != c[2].Y) {
-            append(Kind::Rec, {c[0], c[2], {}});
+            m_append(Kind::Rec, {c[0], c[2], {}});
             return;
         }
     }
@@ -730,12 +722,12 @@ void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool close
         if (a.bulge != 0) {
             if (const std::optional<QList<ThreePoints>> pieces = arcPieces(a, b)) {
                 for (const ThreePoints &piece : *pieces)
-                    append(Kind::Arc, piece);
+                    m_append(Kind::Arc, piece);
                 continue;
             }
             ++m_chords;
         }
-        append(Kind::Line, {drawPoint(a.x, a.y), drawPoint(b.x, b.y), {}});
+        m_append(Kind::Line, {drawPoint(a.x, a.y), drawPoint(b.x, b.y), {}});
     }
     if (!drawn)
         ++m_leftOut[type];
@@ -743,7 +735,8 @@ void Import::addPolyline(const QString &type, QList<Vertex> vertices, bool close
 
 void Import::tell() const
 {
-    if (std::any_of(m_full.cbegin(), m_full.cend(), [](int n) { return n > 0; }))
+    const std::array<int, 6> &full = m_append.full();
+    if (std::any_of(full.cbegin(), full.cend(), [](int n) { return n > 0; }))
         notice(kCapacityText, kCapacityTitle, NoticeIcon::None);
     QStringList lines;
     if (!m_leftOut.empty())
@@ -756,8 +749,8 @@ void Import::tell() const
     }
     if (!m_paper.empty())
         lines << u"图纸空间（布局）中的图形未导入：%1"_s.arg(joinCounts(m_paper));
-    if (const QString full = overCapacityText(m_full, u"未导入"_s); !full.isEmpty())
-        lines << full;
+    if (const QString told = overCapacityText(full, u"未导入"_s); !told.isEmpty())
+        lines << told;
     if (m_chords > 0)
         lines << u"%1 段弧形边无法按弧画出，画成了直线"_s.arg(m_chords);
     if (m_measuredNested > 0)
@@ -788,8 +781,8 @@ bool CPictire::InputDXF(const QString &cFilename, QString *error)
     }
     const QStringList lines = dxfLines(*bytes);
     CPictire fresh;
-    Import import(lines);
-    if (!import.run(fresh, error))
+    Import import(lines, fresh);
+    if (!import.run(error))
         return false;
     takeLists(fresh);
     import.tell();

@@ -1,6 +1,5 @@
 // Library load and save of the engine, through the drawing store.
 #include "cpictire.h"
-#include "notice.h"
 #include "store.h"
 
 #include "platform/database.h"
@@ -42,12 +41,8 @@ bool CPictire::OpenFileEX(const DrawingStore &store, const QString &picnum, QStr
         platform::setError(error, store.lastError());
         return false;
     }
-    // Appends; what does not fit (rows of an older database) is counted and told once, by kind.
-    std::array<int, 6> full{};
-    const auto add = [&](Kind kind, const ThreePoints &p, const QString &text = QString()) {
-        if (!append(kind, p, text))
-            ++full[size_t(kind)];
-    };
+    // Appends; what does not fit (rows of an older database) is told once, by kind.
+    CountedAppend add(*this);
     for (const TwoPoints &e : std::as_const(rows.lines))
         add(Kind::Line, {e.P1, e.P2, {}});
     for (const TwoPoints &e : std::as_const(rows.recs))
@@ -60,8 +55,7 @@ bool CPictire::OpenFileEX(const DrawingStore &store, const QString &picnum, QStr
         add(Kind::String, {e.P1, {}, {}}, e.text);
     for (const ThreePoints &e : std::as_const(rows.arcs))
         add(Kind::Arc, e);
-    if (const QString told = overCapacityText(full, u"未读入"_s); !told.isEmpty())
-        notice(told, kFileOverCapacityTitle, NoticeIcon::Information);
+    add.tellUnread();
     return true;
 }
 

@@ -1,6 +1,5 @@
 // Drawing files (.MC): one keyword line per section, then one value per line.
 #include "cpictire.h"
-#include "notice.h"
 #include "textcodec.h"
 
 #include "platform/filewrite.h"
@@ -100,12 +99,7 @@ bool CPictire::Open_File(const QString &filename, QString *error)
     }
 
     CPictire fresh;
-    // What does not fit is counted and told once, by kind, not entity by entity.
-    std::array<int, 6> full{};
-    auto add = [&](Kind of, const ThreePoints &p, const QString &chars = QString()) {
-        if (!fresh.append(of, p, chars))
-            ++full[size_t(of)];
-    };
+    CountedAppend add(fresh);
     Kind kind = Kind::Line;
     int k = 0;
     std::array<float, 6> buf{};
@@ -161,8 +155,7 @@ bool CPictire::Open_File(const QString &filename, QString *error)
         }
     }
     takeLists(fresh);
-    if (const QString told = overCapacityText(full, u"未读入"_s); !told.isEmpty())
-        notice(told, kFileOverCapacityTitle, NoticeIcon::Information);
+    add.tellUnread();
     return true;
 }
 

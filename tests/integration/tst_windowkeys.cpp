@@ -63,7 +63,8 @@ struct KeysTo
         g_keysTo = before;
         if (active && active->isVisible()) {
             active->activateWindow();
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == active; });
+            // A window that stays inactive fails the next step that sends it keys, not this one.
+            (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == active; });
         }
     }
     QPointer<QWidget> before;
@@ -204,6 +205,9 @@ private:
     design::FrmDesign *openTypeTree(shell::MDIMain &w, const QString &tag);
     // 门窗设计 and Enter on the type open its bill editor. Null when they did not.
     design::FrmMCGS *openBillEditor(shell::MDIMain &w, qint64 type);
+    // The dialogs the next steps open, each the active window with the keys going to it, are driven
+    // by `steps`; their names go to `opened` as they open.
+    void driveDialogs(const std::function<void(QDialog *)> &steps, QStringList *opened = nullptr);
     // Maker 本厂, series 60, type 推拉窗 (no drawing) with one profile row; returns the type.
     qint64 addType();
     qint64 addJob(const QString &name);
@@ -271,6 +275,20 @@ design::FrmMCGS *TstWindowKeys::openBillEditor(shell::MDIMain &w, qint64 type)
     if (!editor || !QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
         return nullptr;
     return editor;
+}
+
+void TstWindowKeys::driveDialogs(const std::function<void(QDialog *)> &steps, QStringList *opened)
+{
+    m_fx->msgs->onDialog = [steps, opened](QDialog *d) {
+        const KeysTo keys(d);
+        if (opened)
+            *opened << d->objectName();
+        [&] {
+            QVERIFY(activate(d));
+            steps(d);
+        }();
+        return d->result();
+    };
 }
 
 project::ui::FrmMCGCGL *TstWindowKeys::openJobList(shell::MDIMain &w)
@@ -623,29 +641,23 @@ void TstWindowKeys::escapeClosesEachDialog()
 
     QStringList opened;
     bool closed = false;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        const KeysTo keys(d);
+    driveDialogs([&](QDialog *d) {
         const QString name = d->objectName();
-        opened << name;
-        [&] {
-            QVERIFY(activate(d));
-            if (name == dialog) {
-                QTest::keyClick(focused() ? focused() : d, Qt::Key_Escape);
-                closed = !d->isVisible() && d->result() == QDialog::Rejected;
-                return;
-            }
-            // A dialog on the way: its access key opens the next one, and it stays open until its
-            // own 取消.
-            const Qt::Key next = name == u"frmInputMC" ? Qt::Key_O : Qt::Key_A;
-            QTest::keyClick(focused(), next, Qt::AltModifier);
-            QTRY_VERIFY(opened.contains(dialog));
-            QVERIFY(d->isVisible());
-            QVERIFY(activate(d));
-            QTest::keyClick(focused(), Qt::Key_C, Qt::AltModifier);
-            QTRY_VERIFY(!d->isVisible());
-        }();
-        return d->result();
-    };
+        if (name == dialog) {
+            QTest::keyClick(focused() ? focused() : d, Qt::Key_Escape);
+            closed = !d->isVisible() && d->result() == QDialog::Rejected;
+            return;
+        }
+        // A dialog on the way: its access key opens the next one, and it stays open until its own
+        // 取消.
+        const Qt::Key next = name == u"frmInputMC" ? Qt::Key_O : Qt::Key_A;
+        QTest::keyClick(focused(), next, Qt::AltModifier);
+        QTRY_VERIFY(opened.contains(dialog));
+        QVERIFY(d->isVisible());
+        QVERIFY(activate(d));
+        QTest::keyClick(focused(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!d->isVisible());
+    }, &opened);
 
     if (dialog == u"frmSetting") {
         QTest::keyClick(keysIn(&w), Qt::Key_S, Qt::ControlModifier);
@@ -688,62 +700,56 @@ void TstWindowKeys::warehouseBillsByKeys()
     shell::MDIMain w;
     showMain(w);
     QStringList opened;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        const KeysTo keys(d);
+    driveDialogs([&](QDialog *d) {
         const QString name = d->objectName();
-        opened << name;
-        [&] {
-            QVERIFY(activate(d));
-            const auto typeAlong = [](const QStringList &texts) {
-                for (const QString &text : texts) {
-                    QTest::keyClicks(focused(), text);
-                    QTest::keyClick(focused(), Qt::Key_Return);
-                }
-            };
-            if (name == u"FrmEnter" || name == u"FrmPost") {
-                const bool receipt = name == u"FrmEnter";
-                QCOMPARE(focused()->objectName(), receipt ? u"TxtLLLY"_s : u"TxtYT"_s);
-                typeAlong(receipt ? QStringList{u"Mill"_s, u"B2"_s, u"A-7"_s, u"Li"_s} : QStringList{u"B2"_s, u"W5"_s, u"Z6"_s});
-                QCOMPARE(focused()->objectName(), u"TxtRQ"_s);
+        const auto typeAlong = [](const QStringList &texts) {
+            for (const QString &text : texts) {
+                QTest::keyClicks(focused(), text);
                 QTest::keyClick(focused(), Qt::Key_Return);
-                QCOMPARE(focused()->objectName(), u"OKButton"_s);
-                const qsizetype before = opened.size();
-                QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
-                QTRY_COMPARE(opened.size(), before + 1);
-                QVERIFY(activate(d));
-                QCOMPARE(d->findChild<QTreeWidget *>(u"lvw"_s)->topLevelItemCount(), 1);
-                QTest::keyClick(focused(), Qt::Key_Y, Qt::AltModifier);
-                QTRY_VERIFY(!d->isVisible());
-                QCOMPARE(d->result(), int(QDialog::Accepted));
-            } else if (name == u"frmEnterData") {
-                QCOMPARE(focused()->objectName(), u"TxtMC"_s);
-                typeAlong({u"KL"_s, u"A60"_s, u"m"_s, u"12.5"_s, u"20"_s});
-                QCOMPARE(focused()->objectName(), u"CmbZL"_s);
-                QTest::keyClick(focused(), Qt::Key_Down); // 型材, the first kind
-                QTest::keyClick(focused(), Qt::Key_Return);
-                QCOMPARE(focused()->objectName(), u"OKButton"_s);
-                QTest::keyClick(focused(), Qt::Key_Return);
-                QCOMPARE(d->result(), int(QDialog::Accepted));
-            } else if (name == u"FrmPostData") {
-                auto *kinds = d->findChild<QComboBox *>(u"CmbZL"_s);
-                QCOMPARE(focused(), kinds);
-                QTest::keyClick(kinds, Qt::Key_Down);
-                QCOMPARE(kinds->currentText(), u"型材"_s);
-                QTest::keyClick(kinds, Qt::Key_Tab);
-                auto *stock = d->findChild<QTreeWidget *>(u"LvwR"_s);
-                QCOMPARE(focused(), stock);
-                QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(0));
-                QTest::keyClick(stock, Qt::Key_Return);
-                QCOMPARE(focused()->objectName(), u"TxtSL"_s);
-                typeAlong({u"8"_s});
-                QCOMPARE(focused()->objectName(), u"OKButton"_s);
-                QTest::keyClick(focused(), Qt::Key_Return);
-                QTest::keyClick(focused(), Qt::Key_Escape);
-                QVERIFY(!d->isVisible());
             }
-        }();
-        return d->result();
-    };
+        };
+        if (name == u"FrmEnter" || name == u"FrmPost") {
+            const bool receipt = name == u"FrmEnter";
+            QCOMPARE(focused()->objectName(), receipt ? u"TxtLLLY"_s : u"TxtYT"_s);
+            typeAlong(receipt ? QStringList{u"Mill"_s, u"B2"_s, u"A-7"_s, u"Li"_s} : QStringList{u"B2"_s, u"W5"_s, u"Z6"_s});
+            QCOMPARE(focused()->objectName(), u"TxtRQ"_s);
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCOMPARE(focused()->objectName(), u"OKButton"_s);
+            const qsizetype before = opened.size();
+            QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+            QTRY_COMPARE(opened.size(), before + 1);
+            QVERIFY(activate(d));
+            QCOMPARE(d->findChild<QTreeWidget *>(u"lvw"_s)->topLevelItemCount(), 1);
+            QTest::keyClick(focused(), Qt::Key_Y, Qt::AltModifier);
+            QTRY_VERIFY(!d->isVisible());
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+        } else if (name == u"frmEnterData") {
+            QCOMPARE(focused()->objectName(), u"TxtMC"_s);
+            typeAlong({u"KL"_s, u"A60"_s, u"m"_s, u"12.5"_s, u"20"_s});
+            QCOMPARE(focused()->objectName(), u"CmbZL"_s);
+            QTest::keyClick(focused(), Qt::Key_Down); // 型材, the first kind
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCOMPARE(focused()->objectName(), u"OKButton"_s);
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+        } else if (name == u"FrmPostData") {
+            auto *kinds = d->findChild<QComboBox *>(u"CmbZL"_s);
+            QCOMPARE(focused(), kinds);
+            QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentText(), u"型材"_s);
+            QTest::keyClick(kinds, Qt::Key_Tab);
+            auto *stock = d->findChild<QTreeWidget *>(u"LvwR"_s);
+            QCOMPARE(focused(), stock);
+            QCOMPARE(platform::selectedItem(stock), stock->topLevelItem(0));
+            QTest::keyClick(stock, Qt::Key_Return);
+            QCOMPARE(focused()->objectName(), u"TxtSL"_s);
+            typeAlong({u"8"_s});
+            QCOMPARE(focused()->objectName(), u"OKButton"_s);
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        }
+    }, &opened);
     QTest::keyClick(keysIn(&w), Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(opened, (QStringList{u"FrmEnter"_s, u"frmEnterData"_s}));
     QTest::keyClick(keysIn(&w), Qt::Key_O, Qt::ControlModifier);
@@ -824,27 +830,22 @@ void TstWindowKeys::typedBillAsksOnCtrlF4()
     shell::MDIMain w;
     showMain(w);
     bool checked = false;
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        const KeysTo keys(d);
-        [&] {
-            QVERIFY(activate(d));
-            QTest::keyClicks(focused(), u"B2"_s);
-            auto *typed = qobject_cast<QLineEdit *>(focused());
-            QVERIFY(typed);
-            m_fx->msgs->answers = {MsgAnswer::Cancel};
-            QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
-            QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
-            QCOMPARE(m_fx->msgs->shown[0].buttons, platform::MsgButtons::YesNoCancel);
-            QVERIFY(d->isVisible());
-            QCOMPARE(typed->text(), u"B2"_s);
-            m_fx->msgs->answers = {MsgAnswer::No};
-            QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
-            QCOMPARE(m_fx->msgs->shown.size(), 2);
-            QVERIFY(!d->isVisible());
-            checked = true;
-        }();
-        return d->result();
-    };
+    driveDialogs([&](QDialog *d) {
+        QTest::keyClicks(focused(), u"B2"_s);
+        auto *typed = qobject_cast<QLineEdit *>(focused());
+        QVERIFY(typed);
+        m_fx->msgs->answers = {MsgAnswer::Cancel};
+        QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
+        QCOMPARE(m_fx->msgs->texts(), QStringList{u"是否要保存？"_s});
+        QCOMPARE(m_fx->msgs->shown[0].buttons, platform::MsgButtons::YesNoCancel);
+        QVERIFY(d->isVisible());
+        QCOMPARE(typed->text(), u"B2"_s);
+        m_fx->msgs->answers = {MsgAnswer::No};
+        QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
+        QCOMPARE(m_fx->msgs->shown.size(), 2);
+        QVERIFY(!d->isVisible());
+        checked = true;
+    });
     QTest::keyClick(keysIn(&w), receipt ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
     QVERIFY(checked);
     QVERIFY(w.isVisible());
@@ -872,17 +873,12 @@ void TstWindowKeys::typeTreeKeepsTheFocus()
     QCOMPARE(focused(), types->tree());
 
     types->tree()->setCurrentItem(types->nodeByTag(u"2"_s + QString::number(series)));
-    m_fx->msgs->onDialog = [&](QDialog *d) {
-        const KeysTo keys(d);
-        [&] {
-            QVERIFY(activate(d));
-            QTest::keyClicks(focused(), u"S70"_s);
-            QTest::keyClick(focused(), Qt::Key_Return);
-            QCOMPARE(focused()->objectName(), u"OKButton"_s);
-            QTest::keyClick(focused(), Qt::Key_Return);
-        }();
-        return d->result();
-    };
+    driveDialogs([&](QDialog *) {
+        QTest::keyClicks(focused(), u"S70"_s);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(focused()->objectName(), u"OKButton"_s);
+        QTest::keyClick(focused(), Qt::Key_Return);
+    });
     QVERIFY(tabTo(types, u"CmdAddXL"_s));
     QTest::keyClick(focused(), Qt::Key_Return);
     QTreeWidgetItem *added = types->selectedNode();
