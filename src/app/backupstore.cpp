@@ -37,7 +37,8 @@ const QString kOther = u"backupfile"_s;
 
 // The column names of the backup tables in one database of the main connection, by the table's
 // name in lower case (the engine's table names ignore ASCII case).
-std::optional<QHash<QString, QStringList>> tableColumns(QSqlDatabase main, const QString &schema, QString *error)
+using TableColumns = QHash<QString, QStringList>;
+std::optional<TableColumns> tableColumns(QSqlDatabase main, const QString &schema, QString *error)
 {
     QVariantList values{schema};
     for (const QString &table : backupTables())
@@ -52,7 +53,7 @@ std::optional<QHash<QString, QStringList>> tableColumns(QSqlDatabase main, const
                                  + marks.join(u", "_s) + u") ORDER BY m.rowid, p.\"cid\""_s,
                              values, error, &q))
         return std::nullopt;
-    QHash<QString, QStringList> columns;
+    TableColumns columns;
     while (q.next())
         columns[q.value(0).toString().toLower()] << q.value(1).toString();
     return columns;
@@ -81,16 +82,16 @@ private:
 };
 
 // The statement that refills each backup table on one side from the other (kOther attached), by
-// position, after every table was checked: source field i goes to target column i; a source with
-// more columns than the target fails, fewer leave the rest null. nullopt with *error (the table
-// and why) when a table does not fit.
-std::optional<QStringList> copyStatements(QSqlDatabase main, bool toOther, QString *error)
+// position, after every table was checked against `sources`, the columns of the side read: source
+// field i goes to target column i; a source with more columns than the target fails, fewer leave
+// the rest null. nullopt with *error (the table and why) when a table does not fit.
+std::optional<QStringList> copyStatements(QSqlDatabase main, bool toOther, const TableColumns &sources,
+                                          QString *error)
 {
     const QString from = toOther ? u"main"_s : kOther;
     const QString to = toOther ? kOther : u"main"_s;
     QString err;
-    const auto sources = tableColumns(main, from, &err);
-    const auto targets = sources ? tableColumns(main, to, &err) : std::nullopt;
+    const auto targets = tableColumns(main, to, &err);
     if (!targets) {
         platform::setError(error, err);
         return std::nullopt;
@@ -98,7 +99,7 @@ std::optional<QStringList> copyStatements(QSqlDatabase main, bool toOther, QStri
     QStringList inserts;
     for (const QString &table : backupTables()) {
         const QStringList target = targets->value(table.toLower());
-        const qsizetype fields = sources->value(table.toLower()).size();
+        const qsizetype fields = sources.value(table.toLower()).size();
         QString problem;
         if (!toOther && fields == 0)
             problem = u"备份文件中没有表 %1"_s.arg(table);
@@ -165,9 +166,12 @@ Copy copyAllTables(QSqlDatabase main, const QString &otherPath, bool toOther, QS
         platform::setError(error, err);
         return Copy::Failed;
     }
-    const auto inserts = copyStatements(main, toOther, error);
-    if (!inserts)
+    const auto sources = tableColumns(main, toOther ? u"main"_s : kOther, &err);
+    const auto inserts = sources ? copyStatements(main, toOther, *sources, &err) : std::nullopt;
+    if (!inserts) {
+        platform::setError(error, err);
         return Copy::Failed;
+    }
 
     // Only the written file is locked for writing: its commit is its own, without a super-journal
     // across both files.
@@ -300,7 +304,7 @@ RestoreSource::RestoreSource(const QString &path) : m_source(path)
         refuse(StoreResult::CannotOpen, u"此文件不是数据库，或已损坏。"_s);
     else if (columns->isEmpty())
         refuse(StoreResult::CannotOpen, u"此文件不是备份文件，其中没有要还原的数据表。"_s);
-    else if (!copyStatements(main, false, &err))
+    else if (!copyStatements(main, false, *columns, &err))
         refuse(StoreResult::CopyFailed, err);
 }
 

@@ -14,11 +14,9 @@ GeneralSettings LoadGeneralSettings()
     s.company = SettingsStore::get(kSettingsGeneral, kKeyCompany, QString());
     s.telephone = SettingsStore::get(kSettingsGeneral, kKeyTelephone, QString());
     s.address = SettingsStore::get(kSettingsGeneral, kKeyAddress, QString());
-    s.textOutput = settingToInt16(SettingsStore::get(kSettingsGeneral, kKeyOutputFileType, u"0"_s), 0) != 0;
-    // The model in effect: start-up reads the same default, so saving other fields keeps it.
-    s.simpleWindCheck = settingToInt16(SettingsStore::get(kSettingsGeneral, kKeyWindCheck, kWindCheckDefault),
-                                       qint16(kWindCheckDefault.toShort()))
-                        != 0;
+    // The choices in effect, read as start-up reads them, so saving other fields keeps them.
+    s.textOutput = StoredOutputFileType() != 0;
+    s.simpleWindCheck = StoredWindCheck() != 0;
     return s;
 }
 

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -260,7 +259,7 @@ bool ensureDataFolder(QString *error, bool *created, QString *notice)
             return false;
         }
     }
-    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    const bool folderWritable = platform::canWrite(folder);
     bool readOnly = !folderWritable;
     QStringList unmarked;
     QString markFailure;

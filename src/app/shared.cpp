@@ -22,12 +22,21 @@ qint16 settingToInt16(const QString &text, qint16 defaultValue)
     return v ? qint16(*v) : defaultValue;
 }
 
+namespace {
+qint16 storedNumber(const QString &key, qint16 defaultValue)
+{
+    return settingToInt16(platform::SettingsStore::get(kSettingsGeneral, key, QString::number(defaultValue)),
+                          defaultValue);
+}
+} // namespace
+
+qint16 StoredOutputFileType() { return storedNumber(u"OutPutFileType"_s, 0); }
+qint16 StoredWindCheck() { return storedNumber(u"FYOPTION"_s, 1); }
+
 void LoadStartupSettings()
 {
-    using platform::SettingsStore;
-    OutPutFileTypeFlag = settingToInt16(SettingsStore::get(kSettingsGeneral, u"OutPutFileType"_s, u"0"_s), 0);
-    FYOptionFlag = settingToInt16(SettingsStore::get(kSettingsGeneral, u"FYOPTION"_s, kWindCheckDefault),
-                                  qint16(kWindCheckDefault.toShort()));
+    OutPutFileTypeFlag = StoredOutputFileType();
+    FYOptionFlag = StoredWindCheck();
 }
 
 } // namespace app

@@ -14,11 +14,13 @@ extern qint16 OutPutFileTypeFlag; // 0 Excel, 1 text file
 extern qint16 FYOptionFlag;       // 0 two-step wind check, otherwise the one-window check
 
 inline const QString kSettingsGeneral = QStringLiteral("TANDRIKE");
-// With nothing stored, F7 opens the simple wind check; the settings dialog shows the same.
-inline const QString kWindCheckDefault = QStringLiteral("1");
 
-// Reads OutPutFileType (default "0") and FYOPTION (default "1"); a stored text that is not a
-// whole number takes the default.
+// The stored OutPutFileType (default 0) and FYOPTION (default 1: with nothing stored, F7 opens the
+// simple wind check, and the settings dialog shows the same); a stored text that is not a whole
+// number takes the default.
+qint16 StoredOutputFileType();
+qint16 StoredWindCheck();
+// Sets OutPutFileTypeFlag and FYOptionFlag from them.
 void LoadStartupSettings();
 
 // A settings text as a 16-bit integer; the default when it is not a number or out of range.

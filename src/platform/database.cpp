@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "datafolder.h"
 #include "numtext.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <sqlite3.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -919,8 +919,7 @@ DatabaseFileCheck checkDatabaseFile(const QString &path)
     r.state = noTables ? DatabaseFileCheck::State::NoTables : DatabaseFileCheck::State::Sound;
     // The journal is made beside the file: its folder must take new files too.
     const QString real = QFileInfo(path).canonicalFilePath();
-    const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
-    if (!writable(real) || !writable(QFileInfo(real).absolutePath())) {
+    if (!canWrite(real) || !canWrite(QFileInfo(real).absolutePath())) {
         r.writing = DatabaseFileCheck::Writing::ReadOnly;
     } else if (sqlite3_db_readonly(file.db, "main") != 0) {
         // Writable by the system, read-only to the engine: its header names a newer file format.

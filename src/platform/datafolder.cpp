@@ -73,7 +73,7 @@ std::unique_ptr<QLockFile> lockDataFolder(QString *error)
         const QString where = QDir::toNativeSeparators(parent);
         if (diskIsFull(parent))
             *error = QStringLiteral("磁盘已满，无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
-        else if (::access(QFile::encodeName(parent).constData(), W_OK) != 0)
+        else if (!canWrite(parent))
             *error = QStringLiteral("文件夹 %1 是只读的，无法在其中创建锁文件，Velmorra 没有启动。").arg(where);
         else
             *error = QStringLiteral("无法在 %1 中创建锁文件，Velmorra 没有启动。").arg(where);
@@ -90,6 +90,8 @@ bool diskIsFull(const QString &path)
     struct statvfs fs;
     return ::statvfs(QFile::encodeName(existing).constData(), &fs) == 0 && (fs.f_bavail == 0 || fs.f_favail == 0);
 }
+
+bool canWrite(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
 bool keepToOwner(const QString &path)
 {

@@ -20,6 +20,10 @@ bool keepToOwner(const QString &path);
 // Whether the file system of `path` has no room left for a user's data or new files.
 bool diskIsFull(const QString &path);
 
+// Whether this process may write `path` (a file, or new entries into a folder) as the system
+// answers it: false on a read-only mount or without the right.
+bool canWrite(const QString &path);
+
 // Moves `from` to `to`, replacing an existing file in one step; false with *error on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 

@@ -214,15 +214,10 @@ Moment momentOf(double serial, int fractionDigits)
 // shows them, with the weekdays it gives them.
 struct Day
 {
-    int y = 0;
-    int m = 0;
-    int d = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
     int weekday = 1; // 1 Monday .. 7 Sunday
-
-    int year() const { return y; }
-    int month() const { return m; }
-    int day() const { return d; }
-    int dayOfWeek() const { return weekday; }
 };
 
 std::optional<Day> dateOf(qint64 days, bool date1904)
@@ -250,7 +245,7 @@ std::optional<Day> dateOf(qint64 days, bool date1904)
 
 QString isoText(const Day &date, const Moment &m)
 {
-    QString s = u"%1-%2-%3"_s.arg(date.year(), 4, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0')).arg(date.day(), 2, 10, QChar(u'0'));
+    QString s = u"%1-%2-%3"_s.arg(date.year, 4, 10, QChar(u'0')).arg(date.month, 2, 10, QChar(u'0')).arg(date.day, 2, 10, QChar(u'0'));
     if (m.ms != 0)
         s += u' ' + QTime::fromMSecsSinceStartOfDay(int(m.ms)).toString(u"HH:mm:ss"_s);
     return s;
@@ -315,7 +310,7 @@ std::optional<QString> dateText(const QString &code, double serial, bool date190
             return std::nullopt;
         return isoText(*date, m);
     }
-    if (showsDate && (!date || date->year() > 9999))
+    if (showsDate && (!date || date->year > 9999))
         return std::nullopt;
 
     bool twelveHour = false;
@@ -332,21 +327,21 @@ std::optional<QString> dateText(const QString &code, double serial, bool date190
     for (const Token &t : tokens) {
         switch (t.kind) {
         case T::Literal: out += t.text; break;
-        case T::Year: out += t.width <= 2 ? padded(date->year() % 100, 2) : QString::number(date->year()); break;
-        case T::Month: out += padded(date->month(), t.width); break;
+        case T::Year: out += t.width <= 2 ? padded(date->year % 100, 2) : QString::number(date->year); break;
+        case T::Month: out += padded(date->month, t.width); break;
         case T::MonthName: {
-            const QString name = QString::fromLatin1(kMonths[date->month() - 1]);
+            const QString name = QString::fromLatin1(kMonths[date->month - 1]);
             out += t.width == 3 ? name.left(3) : t.width == 5 ? name.left(1) : name;
             break;
         }
-        case T::Day: out += padded(date->day(), t.width); break;
+        case T::Day: out += padded(date->day, t.width); break;
         case T::Weekday: {
-            const QString name = QString::fromLatin1(kDays[date->dayOfWeek() - 1]);
+            const QString name = QString::fromLatin1(kDays[date->weekday - 1]);
             out += t.width == 3 ? name.left(3) : name;
             break;
         }
         case T::ChineseWeekday:
-            out += (t.width >= 4 ? u"星期"_s : QString()) + QString::fromUtf16(kChineseDays[date->dayOfWeek() - 1]);
+            out += (t.width >= 4 ? u"星期"_s : QString()) + QString::fromUtf16(kChineseDays[date->weekday - 1]);
             break;
         case T::Hour: {
             int h = hour;

@@ -307,12 +307,6 @@ QStringList folderBytes(const QString &folder)
     return out;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A table of the file that holds rows, so that each damage hides real data.
 QString tableWithRows(const QString &file)
 {
