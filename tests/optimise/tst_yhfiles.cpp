@@ -162,7 +162,7 @@ void TstYHFiles::dddReads()
     QVERIFY(!r.utf16);
 }
 
-// Files made as editors and spreadsheets save them (data/make_piece_lists.py): what is read, and
+// Files made as editors and spreadsheets save them (data/make_ddd_files.py): what is read, and
 // what the user is told.
 void TstYHFiles::dddFilesFromOtherPrograms_data()
 {

@@ -612,7 +612,7 @@ void TstYHWindows::runWithoutBarLengthCutsNothing()
     QCOMPARE(planMaterials(), QStringList{u"old"_s});
 }
 
-// Files as editors save them (data/make_piece_lists.py): the rows listed and what the user is told.
+// Files as editors save them (data/make_ddd_files.py): the rows listed and what the user is told.
 void TstYHWindows::pieceListFileFaultsAreNamed_data()
 {
     QTest::addColumn<QString>("fixture");

@@ -5,7 +5,7 @@ input method, UTF-8 with a byte-order mark as Notepad saves it), header.DDD (a h
 spreadsheet saves CSV), utf16.DDD and utf16-nobom.DDD (Notepad's "Unicode": UTF-16 LE with and
 without its mark), trailing.DDD (a last length with no quantity), huge.DDD (a count of
 99 999 999 999), undecided.DDD (a word where a length stands) and comma-ends.DDD (commas at the
-ends of lines, mixed with line pairs). Run: python3 make_piece_lists.py"""
+ends of lines, mixed with line pairs). Run: python3 make_ddd_files.py"""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
